@@ -1,0 +1,125 @@
+// Reading costs against bare libyaml parsing of the same text.
+//
+//   zavlek_bench [megabytes] [license-categorizations]
+#include <yaml.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "generate.h"
+#include "models/document.h"
+#include "models/rir/license_classifications.h"
+#include "reading/event_reader.h"
+#include "reading/read_document.h"
+#include "reading/yaml_document.h"
+#include "reading/yaml_value.h"
+
+using namespace zavlek;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Best of a few runs: the benchmark reports costs, not noise.
+template <class F>
+double best_of(int runs, F&& f) {
+  double best = 1e100;
+  for (int i = 0; i < runs; ++i) {
+    auto t = Clock::now();
+    f();
+    best = std::min(best, seconds_since(t));
+  }
+  return best;
+}
+
+std::size_t bare_libyaml(const std::string& text) {
+  yaml_parser_t p;
+  yaml_parser_initialize(&p);
+  yaml_parser_set_input_string(&p, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  yaml_parser_set_encoding(&p, YAML_UTF8_ENCODING);
+  yaml_event_t e;
+  std::size_t n = 0;
+  for (;;) {
+    if (!yaml_parser_parse(&p, &e)) {
+      std::fprintf(stderr, "libyaml error\n");
+      std::exit(1);
+    }
+    ++n;
+    bool end = e.type == YAML_STREAM_END_EVENT;
+    yaml_event_delete(&e);
+    if (end) break;
+  }
+  yaml_parser_delete(&p);
+  return n;
+}
+
+void report_generic(std::size_t megabytes) {
+  std::string text = bench::generate_generic(megabytes << 20);
+  std::size_t events = 0;
+  std::size_t storage = 0;
+  double bare = best_of(3, [&] { bare_libyaml(text); });
+  double load = best_of(3, [&] {
+    reading::TextArena arena;
+    reading::YamlDocument doc;
+    reading::Loader loader(text, arena);
+    loader.load_first(doc);
+    events = doc.events.size();
+    storage = doc.events.bytes_reserved() + arena.bytes_reserved();
+  });
+  double generic = best_of(3, [&] {
+    reading::TextArena arena;
+    reading::YamlValue v;
+    reading::ReadError error;
+    if (!reading::read_document(text, arena, v, error, [](reading::EventReader& r, reading::YamlValue& out) {
+          return reading::YamlValue::read(r, out);
+        })) {
+      std::fprintf(stderr, "%s\n", error.display().c_str());
+      std::exit(1);
+    }
+  });
+  std::printf("generic document: %.1f MB, %zu events\n", text.size() / 1048576.0, events);
+  std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);
+  std::printf("  load events               %8.3f s   %.2fx\n", load, load / bare);
+  std::printf("  load + generic read       %8.3f s   %.2fx\n", generic, generic / bare);
+  std::printf("  event storage + arena     %.1f bytes per event (input %.1f MB, storage %.1f MB)\n",
+              double(storage) / events, text.size() / 1048576.0, storage / 1048576.0);
+}
+
+void report_license(std::size_t categorizations) {
+  std::string text = bench::generate_license_classifications(200, categorizations);
+  double bare = best_of(3, [&] { bare_libyaml(text); });
+  double read = best_of(3, [&] {
+    std::string error;
+    auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
+    if (!doc) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+  });
+  std::string error;
+  auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
+  std::string json;
+  double write = best_of(3, [&] { models::write_json(doc->root, json, error); });
+  std::printf("license classifications: %.1f MB, %zu categorizations\n", text.size() / 1048576.0,
+              categorizations);
+  std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);
+  std::printf("  read + validate           %8.3f s   %.2fx\n", read, read / bare);
+  std::printf("  write JSON                %8.3f s   %.2fx\n", write, write / bare);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64;
+  std::size_t categorizations = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 500000;
+  report_generic(megabytes);
+  report_license(categorizations);
+  return 0;
+}

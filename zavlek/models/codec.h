@@ -1,0 +1,288 @@
+// How each type of the model is read from YAML and written through the
+// writer protocol. Every record field is read and written by the codec of its
+// declared type, so no record spells out its own reading or writing.
+//
+// A codec `Codec<T>` offers:
+//   static constexpr std::string_view hint;   // the writer hint: a model
+//                                             // type's own name, else empty
+//   static bool read(reading::EventReader&, T&);
+//   template <class W> static bool write(W&, const T&, std::string_view hint);
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "models/ordered.h"
+#include "models/writer.h"
+#include "reading/event_reader.h"
+#include "reading/scalar_readers.h"
+#include "reading/yaml_value.h"
+
+namespace zavlek::models {
+
+// Texts of a loaded tree borrow from the input or from the document's arena.
+using Text = std::string_view;
+
+template <class T, class = void>
+struct Codec;
+
+// Writes any value through its codec.
+template <class W, class T>
+bool write(W& w, const T& value, std::string_view hint = {}) {
+  return Codec<T>::write(w, value, hint);
+}
+
+// --- scalars ----------------------------------------------------------------
+
+template <>
+struct Codec<Text> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, Text& out) { return reading::read_string(r, out); }
+  template <class W>
+  static bool write(W& w, const Text& v, std::string_view) { return w.str(v); }
+};
+
+template <>
+struct Codec<bool> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, bool& out) { return reading::read_bool(r, out); }
+  template <class W>
+  static bool write(W& w, const bool& v, std::string_view) { return w.boolean(v); }
+};
+
+template <>
+struct Codec<std::uint32_t> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::uint32_t& out) { return reading::read_u32(r, out); }
+  template <class W>
+  static bool write(W& w, const std::uint32_t& v, std::string_view) { return w.u64(v); }
+};
+
+template <>
+struct Codec<std::uint64_t> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::uint64_t& out) { return reading::read_u64(r, out); }
+  template <class W>
+  static bool write(W& w, const std::uint64_t& v, std::string_view) { return w.u64(v); }
+};
+
+template <>
+struct Codec<std::int64_t> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::int64_t& out) { return reading::read_i64(r, out); }
+  template <class W>
+  static bool write(W& w, const std::int64_t& v, std::string_view) { return w.i64(v); }
+};
+
+template <>
+struct Codec<double> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, double& out) { return reading::read_f64(r, out); }
+  template <class W>
+  static bool write(W& w, const double& v, std::string_view) { return w.f64(v); }
+};
+
+// Any node, read generically. Never written: values of this type are
+// converted to texts before they reach a record.
+template <>
+struct Codec<reading::YamlValue> {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, reading::YamlValue& out) {
+    return reading::YamlValue::read(r, out);
+  }
+};
+
+// --- optional ---------------------------------------------------------------
+
+// An optional value whose element is read and written by codec `C`.
+template <class T, class C = Codec<T>>
+struct OptionalCodec {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::optional<T>& out) {
+    bool present = false;
+    return reading::read_optional(r, present, [&] {
+      T v{};
+      if (!C::read(r, v)) return false;
+      out = std::move(v);
+      return true;
+    });
+  }
+  template <class W>
+  static bool write(W& w, const std::optional<T>& v, std::string_view) {
+    if (!v) return w.null();
+    return C::write(w, *v, C::hint);
+  }
+};
+
+template <class T>
+struct Codec<std::optional<T>> : OptionalCodec<T> {};
+
+// --- sequences --------------------------------------------------------------
+
+namespace detail {
+
+// Reads a sequence node (or an empty value, as an empty sequence): calls
+// `element(index)` with the cursor at each element and the element's path.
+template <class F>
+bool read_sequence(reading::EventReader& r, F&& element) {
+  using reading::EventKind;
+  const reading::Event* e = r.next();
+  if (!e) return false;
+  if (e->kind == EventKind::Alias)
+    return r.follow(*e, [&] { return read_sequence(r, element); });
+  if (e->kind == EventKind::Empty ||
+      (e->kind == EventKind::Scalar && e->style == reading::ScalarStyle::Plain && e->length == 0))
+    return true;
+  if (e->kind != EventKind::SequenceStart) return reading::fail_invalid_type(r, *e, "a sequence");
+  const reading::Event& start = *e;
+  if (!r.enter(start)) return false;
+  for (std::size_t i = 0;; ++i) {
+    bool end = false;
+    if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
+    if (end) break;
+    reading::ReadPath p = reading::ReadPath::seq(r.path(), i);
+    bool ok;
+    {
+      reading::EventReader::PathScope scope(r, p);
+      ok = element(i);
+    }
+    if (!ok) return r.attach(start);
+  }
+  r.leave();
+  return true;
+}
+
+template <class C, class Container>
+bool write_sequence(auto& w, const Container& items) {
+  if (!w.begin_seq(items.size())) return false;
+  for (const auto& item : items) {
+    if (!w.element() || !C::write(w, item, {})) return false;
+  }
+  return w.end_seq();
+}
+
+}  // namespace detail
+
+template <class T, class C = Codec<T>>
+struct ListCodec {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::vector<T>& out) {
+    return detail::read_sequence(r, [&](std::size_t) {
+      T v{};
+      if (!C::read(r, v)) return false;
+      out.push_back(std::move(v));
+      return true;
+    });
+  }
+  template <class W>
+  static bool write(W& w, const std::vector<T>& v, std::string_view) {
+    return detail::write_sequence<C>(w, v);
+  }
+};
+
+template <class T>
+struct Codec<std::vector<T>> : ListCodec<T> {};
+
+template <class T, class Id = Identity<T>, class C = Codec<T>>
+struct SetCodec {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, OrderedSet<T, Id>& out) {
+    return detail::read_sequence(r, [&](std::size_t) {
+      T v{};
+      if (!C::read(r, v)) return false;
+      out.insert(std::move(v));
+      return true;
+    });
+  }
+  template <class W>
+  static bool write(W& w, const OrderedSet<T, Id>& v, std::string_view) {
+    return detail::write_sequence<C>(w, v);
+  }
+};
+
+template <class T, class Id>
+struct Codec<OrderedSet<T, Id>> : SetCodec<T, Id> {};
+
+// --- maps -------------------------------------------------------------------
+
+namespace detail {
+
+// The text of a key as the writers show it: a text key itself, any other
+// key (an identifier) its text form.
+template <class K>
+std::string_view key_text(const K& k) {
+  if constexpr (std::is_same_v<K, Text>)
+    return k;
+  else
+    return k.text();
+}
+
+// Reads a mapping node (or an empty value, as an empty mapping) whose keys
+// are read by `KC` and values by `entry(key)`, with the value's path.
+template <class K, class KC, class F>
+bool read_mapping(reading::EventReader& r, F&& entry) {
+  using reading::EventKind;
+  const reading::Event* e = r.next();
+  if (!e) return false;
+  if (e->kind == EventKind::Alias)
+    return r.follow(*e, [&] { return read_mapping<K, KC>(r, entry); });
+  if (e->kind == EventKind::Empty ||
+      (e->kind == EventKind::Scalar && e->style == reading::ScalarStyle::Plain && e->length == 0))
+    return true;
+  if (e->kind != EventKind::MappingStart) return reading::fail_invalid_type(r, *e, "a map");
+  const reading::Event& start = *e;
+  if (!r.enter(start)) return false;
+  for (;;) {
+    bool end = false;
+    if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
+    if (end) break;
+    const reading::Event& key_event = *r.peek();
+    K key{};
+    if (!KC::read(r, key)) return r.attach(start);
+    reading::ReadPath p = key_event.kind == EventKind::Scalar
+                              ? reading::ReadPath::map(r.path(), key_event.scalar())
+                              : reading::ReadPath::unknown(r.path());
+    bool ok;
+    {
+      reading::EventReader::PathScope scope(r, p);
+      ok = entry(std::move(key));
+    }
+    if (!ok) return r.attach(start);
+  }
+  r.leave();
+  return true;
+}
+
+}  // namespace detail
+
+template <class K, class V, class Id = Identity<K>, class KC = Codec<K>, class VC = Codec<V>>
+struct MapCodec {
+  static constexpr std::string_view hint{};
+  using Map = OrderedMap<K, V, Id>;
+  static bool read(reading::EventReader& r, Map& out) {
+    return detail::read_mapping<K, KC>(r, [&](K key) {
+      V v{};
+      if (!VC::read(r, v)) return false;
+      out.insert_or_assign(std::move(key), std::move(v));
+      return true;
+    });
+  }
+  template <class W>
+  static bool write(W& w, const Map& m, std::string_view) {
+    if (!w.begin_map({}, m.size())) return false;
+    for (const auto& [k, v] : m) {
+      if (!w.key(detail::key_text(k)) || !VC::write(w, v, {})) return false;
+    }
+    return w.end_map();
+  }
+};
+
+template <class K, class V, class Id>
+struct Codec<OrderedMap<K, V, Id>> : MapCodec<K, V, Id> {};
+
+}  // namespace zavlek::models

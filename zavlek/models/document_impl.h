@@ -1,0 +1,48 @@
+// Definitions behind document.h; each document root instantiates them once in
+// its own source file.
+#pragma once
+
+#include "json/json_writer.h"
+#include "models/codec.h"
+#include "models/document.h"
+#include "models/model.h"
+#include "reading/read_document.h"
+
+namespace zavlek::models {
+
+template <class Root>
+std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error) {
+  Loaded<Root> out{std::make_unique<reading::TextArena>(), Root{}};
+  reading::ReadError read_error;
+  bool ok = reading::read_document(text, *out.arena, out.root, read_error,
+                                   [](reading::EventReader& r, Root& root) {
+                                     return Codec<Root>::read(r, root);
+                                   });
+  if (!ok) {
+    error = read_error.display();
+    return std::nullopt;
+  }
+  if (auto invalid = validate(out.root)) {
+    error = invalid->display();
+    return std::nullopt;
+  }
+  return out;
+}
+
+template <class Root>
+bool write_json(const Root& root, std::string& out, std::string& error) {
+  json::JsonWriter w;
+  if (!write(w, root, Codec<Root>::hint)) {
+    error = w.error();
+    return false;
+  }
+  out = w.take();
+  return true;
+}
+
+#define ZAVLEK_INSTANTIATE_DOCUMENT(Root)                                                        \
+  template std::optional<::zavlek::models::Loaded<Root>> ::zavlek::models::load_document<Root>( \
+      std::string_view, std::string&);                                                           \
+  template bool ::zavlek::models::write_json<Root>(const Root&, std::string&, std::string&);
+
+}  // namespace zavlek::models

@@ -1,0 +1,184 @@
+// Insertion-ordered sets and maps. A set keeps the first of equal elements;
+// a map keeps the position of a key's first insertion and its latest value.
+// Output follows insertion order, so one text always gives the same output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace zavlek::models {
+
+// How elements of a set (or keys of a map) are compared and hashed. A type
+// with an `identity()` member compares and hashes by what it returns;
+// anything else by itself.
+template <class T, class = void>
+struct Identity {
+  static std::size_t hash(const T& v) { return std::hash<T>{}(v); }
+  static bool equal(const T& a, const T& b) { return a == b; }
+};
+
+template <class T>
+struct Identity<T, std::void_t<decltype(std::declval<const T&>().identity())>> {
+  using Key = std::decay_t<decltype(std::declval<const T&>().identity())>;
+  static std::size_t hash(const T& v) { return Identity<Key>::hash(v.identity()); }
+  static bool equal(const T& a, const T& b) { return Identity<Key>::equal(a.identity(), b.identity()); }
+};
+
+namespace detail {
+
+// Open-addressing index over positions of a vector. Small containers are
+// searched linearly and build no table at all.
+class PositionIndex {
+ public:
+  static constexpr std::size_t kLinearLimit = 8;
+
+  template <class Eq>
+  std::size_t find(std::size_t size, std::size_t h, Eq&& eq_at) const {
+    if (table_.empty()) {
+      for (std::size_t i = 0; i < size; ++i)
+        if (eq_at(i)) return i;
+      return npos;
+    }
+    std::size_t mask = table_.size() - 1;
+    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+      std::uint32_t slot = table_[s];
+      if (slot == 0) return npos;
+      if (eq_at(slot - 1)) return slot - 1;
+    }
+  }
+
+  // Records that position `pos` (hash h) now exists; `hash_at` rehashes
+  // existing positions when the table is built or grows.
+  template <class HashAt>
+  void added(std::size_t pos, std::size_t h, HashAt&& hash_at) {
+    std::size_t size = pos + 1;
+    if (table_.empty()) {
+      if (size <= kLinearLimit) return;
+      rebuild(64, size, hash_at);
+      return;
+    }
+    if (size * 2 > table_.size()) {
+      rebuild(table_.size() * 2, size, hash_at);
+      return;
+    }
+    put(pos, h);
+  }
+
+  void clear() { table_.clear(); }
+
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+ private:
+  void put(std::size_t pos, std::size_t h) {
+    std::size_t mask = table_.size() - 1;
+    std::size_t s = h & mask;
+    while (table_[s] != 0) s = (s + 1) & mask;
+    table_[s] = static_cast<std::uint32_t>(pos + 1);
+  }
+
+  template <class HashAt>
+  void rebuild(std::size_t capacity, std::size_t size, HashAt&& hash_at) {
+    table_.assign(capacity, 0);
+    for (std::size_t i = 0; i < size; ++i) put(i, mix(hash_at(i)));
+  }
+
+ public:
+  // Spreads weak hashes (std::hash of integers is the identity).
+  static std::size_t mix(std::size_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  std::vector<std::uint32_t> table_;
+};
+
+}  // namespace detail
+
+template <class T, class Id = Identity<T>>
+class OrderedSet {
+ public:
+  using value_type = T;
+
+  // Inserts `v` unless an equal element is present. Returns whether it was
+  // inserted.
+  bool insert(T v) {
+    std::size_t h = detail::PositionIndex::mix(Id::hash(v));
+    std::size_t found = index_.find(
+        items_.size(), h, [&](std::size_t i) { return Id::equal(items_[i], v); });
+    if (found != detail::PositionIndex::npos) return false;
+    items_.push_back(std::move(v));
+    index_.added(items_.size() - 1, h, [&](std::size_t i) { return Id::hash(items_[i]); });
+    return true;
+  }
+
+  bool contains(const T& v) const {
+    std::size_t h = detail::PositionIndex::mix(Id::hash(v));
+    return index_.find(items_.size(), h, [&](std::size_t i) {
+             return Id::equal(items_[i], v);
+           }) != detail::PositionIndex::npos;
+  }
+
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+
+  friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
+
+ private:
+  std::vector<T> items_;
+  detail::PositionIndex index_;
+};
+
+template <class K, class V, class Id = Identity<K>>
+class OrderedMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using entry = std::pair<K, V>;
+
+  // A repeated key keeps its first position and takes the later value.
+  void insert_or_assign(K k, V v) {
+    std::size_t h = detail::PositionIndex::mix(Id::hash(k));
+    std::size_t found = index_.find(
+        entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
+    if (found != detail::PositionIndex::npos) {
+      entries_[found].second = std::move(v);
+      return;
+    }
+    entries_.emplace_back(std::move(k), std::move(v));
+    index_.added(entries_.size() - 1, h,
+                 [&](std::size_t i) { return Id::hash(entries_[i].first); });
+  }
+
+  const V* find(const K& k) const {
+    std::size_t h = detail::PositionIndex::mix(Id::hash(k));
+    std::size_t found = index_.find(
+        entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
+    return found == detail::PositionIndex::npos ? nullptr : &entries_[found].second;
+  }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+  friend bool operator==(const OrderedMap& a, const OrderedMap& b) {
+    return a.entries_ == b.entries_;
+  }
+
+ private:
+  std::vector<entry> entries_;
+  detail::PositionIndex index_;
+};
+
+}  // namespace zavlek::models

@@ -1,0 +1,223 @@
+// Records: one field table per record type, and the generic code that reads
+// a record from a YAML mapping and writes it through the writer protocol.
+//
+// A record type R declares
+//   static constexpr std::string_view kName;              // "LicenseCategory"
+//   static constexpr UnknownKeyPolicy kUnknownKeys;
+//   static constexpr auto fields() { return std::tuple{Field<&R::a>{"a", Required}, ...}; }
+// Field order is the order of the accepted keys, of the missing-field check
+// and of output. Defaulted fields take their defaults from R's member
+// initializers.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "models/codec.h"
+
+namespace zavlek::models {
+
+enum class FieldPresence : std::uint8_t { Required, Optional, Defaulted };
+inline constexpr FieldPresence Required = FieldPresence::Required;
+inline constexpr FieldPresence Optional = FieldPresence::Optional;
+inline constexpr FieldPresence Defaulted = FieldPresence::Defaulted;
+
+enum class UnknownKeyPolicy : std::uint8_t { Reject, Skip, Collect };
+
+template <class M>
+struct member_traits;
+template <class R, class T>
+struct member_traits<T R::*> {
+  using record = R;
+  using type = T;
+};
+
+// One field of a table: its key, its presence, and the codec that reads and
+// writes the member (the member type's own codec unless another is named).
+template <auto Member, class C = Codec<typename member_traits<decltype(Member)>::type>>
+struct Field {
+  using Record = typename member_traits<decltype(Member)>::record;
+  using Type = typename member_traits<decltype(Member)>::type;
+  using FieldCodec = C;
+  static constexpr auto member = Member;
+
+  std::string_view key;
+  FieldPresence presence;
+};
+
+template <class T, class = void>
+struct is_record : std::false_type {};
+template <class T>
+struct is_record<T, std::void_t<decltype(T::fields()), decltype(T::kName)>> : std::true_type {};
+
+template <class R>
+inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+
+template <class R>
+inline constexpr auto record_keys = [] {
+  constexpr auto table = R::fields();
+  return std::apply([](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; },
+                    table);
+}();
+
+template <class R>
+inline const RecordInfo record_info{R::kName, record_keys<R>.data(), record_keys<R>.size()};
+
+namespace detail {
+
+std::string unknown_field_message(std::string_view key, const std::string_view* keys, std::size_t n);
+std::string missing_field_message(std::string_view key);
+std::string duplicate_field_message(std::string_view key);
+
+// Reads a mapping key: a scalar (or an alias to one) gives its text. A key
+// that is a sequence or a mapping fails at the key with the expectation
+// `expected`. `scalar_event` tells whether the key was a scalar event itself
+// (an alias key gives the path element "?"). `key_event` is the event whose
+// position an unknown key reports.
+bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
+              bool& scalar_event, const reading::Event*& key_event);
+
+template <class R, std::size_t... I>
+bool read_field_at(reading::EventReader& r, R& out, std::size_t index, std::index_sequence<I...>) {
+  constexpr auto table = R::fields();
+  bool ok = false;
+  ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read(
+                      r, out.*(std::tuple_element_t<I, decltype(table)>::member)),
+                  true)
+               : false) ||
+   ...);
+  return ok;
+}
+
+template <class R>
+std::size_t find_key(std::string_view key) {
+  const auto& keys = record_keys<R>;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].size() == key.size() && std::memcmp(keys[i].data(), key.data(), key.size()) == 0)
+      return i;
+  return keys.size();
+}
+
+template <class R>
+bool check_missing(reading::EventReader& r, std::uint64_t seen) {
+  constexpr auto table = R::fields();
+  bool ok = true;
+  std::apply(
+      [&](const auto&... f) {
+        std::size_t i = 0;
+        ((ok && f.presence == FieldPresence::Required && !(seen & (std::uint64_t{1} << i))
+              ? (ok = r.fail(missing_field_message(f.key)), 0)
+              : 0,
+          ++i),
+         ...);
+      },
+      table);
+  return ok;
+}
+
+}  // namespace detail
+
+// The direct record reader.
+template <class R>
+bool read_record(reading::EventReader& r, R& out) {
+  using reading::EventKind;
+  static_assert(field_count<R> <= 64, "a record holds at most 64 fields");
+  const reading::Event* e = r.next();
+  if (!e) return false;
+  if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return read_record(r, out); });
+  const reading::Event& start = *e;
+  std::uint64_t seen = 0;
+  if (start.kind == EventKind::Empty ||
+      (start.kind == EventKind::Scalar && start.style == reading::ScalarStyle::Plain &&
+       start.length == 0)) {
+    // An empty value reads as a mapping without entries.
+    if (!detail::check_missing<R>(r, seen)) return r.attach(start);
+    return true;
+  }
+  if (start.kind != EventKind::MappingStart) {
+    std::string expected = "struct ";
+    expected += R::kName;
+    return reading::fail_invalid_type(r, start, expected);
+  }
+  if (!r.enter(start)) return false;
+  for (;;) {
+    bool end = false;
+    if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
+    if (end) break;
+    std::string_view key;
+    bool scalar_key = false;
+    const reading::Event* key_event = nullptr;
+    if (!detail::read_key(r, "field identifier", key, scalar_key, key_event)) return r.attach(start);
+    std::size_t index = detail::find_key<R>(key);
+    if (index == field_count<R>) {
+      if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Reject) {
+        r.fail_at(*key_event,
+                  detail::unknown_field_message(key, record_keys<R>.data(), field_count<R>));
+        return false;
+      } else if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Skip) {
+        if (!r.skip()) return false;
+        continue;
+      } else {
+        if (!out.collect(r, key, *key_event)) return r.attach(start);
+        continue;
+      }
+    }
+    std::uint64_t bit = std::uint64_t{1} << index;
+    if (seen & bit) {
+      r.fail(detail::duplicate_field_message(key));
+      return r.attach(start);
+    }
+    seen |= bit;
+    reading::ReadPath p =
+        scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
+    bool ok;
+    {
+      reading::EventReader::PathScope scope(r, p);
+      ok = detail::read_field_at(r, out, index, std::make_index_sequence<field_count<R>>{});
+    }
+    if (!ok) return r.attach(start);
+  }
+  if (!detail::check_missing<R>(r, seen)) return r.attach(start);
+  if constexpr (requires { out.finish(r); }) {
+    if (!out.finish(r)) return r.attach(start);
+  }
+  r.leave();
+  return true;
+}
+
+// Writes every field in declaration order.
+template <class W, class R>
+bool write_record(W& w, const R& v) {
+  const RecordInfo& info = record_info<R>;
+  if (!w.begin_struct(info)) return false;
+  constexpr auto table = R::fields();
+  bool ok = true;
+  std::size_t i = 0;
+  std::apply(
+      [&](const auto&... f) {
+        ((ok = ok && w.field(info, i++) &&
+               std::decay_t<decltype(f)>::FieldCodec::write(
+                   w, v.*(std::decay_t<decltype(f)>::member),
+                   std::decay_t<decltype(f)>::FieldCodec::hint)),
+         ...);
+      },
+      table);
+  return ok && w.end_struct(info);
+}
+
+template <class R>
+struct Codec<R, std::enable_if_t<is_record<R>::value>> {
+  static constexpr std::string_view hint = R::kName;
+  static bool read(reading::EventReader& r, R& out) { return read_record(r, out); }
+  template <class W>
+  static bool write(W& w, const R& v, std::string_view) { return write_record(w, v); }
+};
+
+}  // namespace zavlek::models

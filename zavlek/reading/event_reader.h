@@ -1,0 +1,167 @@
+// The reading cursor that every typed reader works on: the stored events of
+// one document, the current path, the nesting budget, the shared alias replay
+// counter and the one error of the read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "reading/read_error.h"
+#include "reading/read_path.h"
+#include "reading/yaml_document.h"
+
+namespace zavlek::reading {
+
+class EventReader {
+ public:
+  static constexpr std::uint32_t kNestingBudget = 128;
+
+  explicit EventReader(const YamlDocument& doc) : doc_(doc), path_(&root_) {}
+  EventReader(const EventReader&) = delete;
+  EventReader& operator=(const EventReader&) = delete;
+
+  const YamlDocument& document() const { return doc_; }
+  const ReadPath& path() const { return *path_; }
+  std::size_t position() const { return pos_; }
+  bool tagged_already() const { return tagged_already_; }
+
+  // The next event, or nullptr (with the error set) past the stored events:
+  // the document's pending error, else "EOF while parsing a value".
+  const Event* next() {
+    if (pos_ < doc_.events.size()) return &doc_.events[pos_++];
+    fail_past_end();
+    return nullptr;
+  }
+  const Event* peek() {
+    if (pos_ < doc_.events.size()) return &doc_.events[pos_];
+    fail_past_end();
+    return nullptr;
+  }
+  // Puts the event just taken back, to read the same node again.
+  void step_back() { --pos_; }
+  // The event a reader just took with next().
+  const Event& last() const { return doc_.events[pos_ - 1]; }
+
+  TextMark mark(const Event& e) const { return doc_.mark(e); }
+
+  // --- errors ---
+  ReadError& error() { return error_; }
+  const ReadError& error() const { return error_; }
+  bool fail(ReadError e) {
+    error_ = std::move(e);
+    return false;
+  }
+  // A message without a position: the enclosing mapping or sequence gives it one.
+  bool fail(std::string message) { return fail(ReadError::message(std::move(message))); }
+  // A message at an event, with the current path.
+  bool fail_at(const Event& e, std::string message) {
+    return fail(ReadError::message_at(std::move(message), mark(e), path_->to_string()));
+  }
+  // Gives the pending message the position of `e` and the current path,
+  // unless it has one already. Returns false, so a reader can write
+  // `return r.attach(start);` on its failure path.
+  bool attach(const Event& e) {
+    if (error_.needs_position()) error_.attach(mark(e), path_->to_string());
+    return false;
+  }
+
+  // --- nesting budget ---
+  bool enter(const Event& collection_start) {
+    if (budget_ == 0) return fail(ReadError::recursion_limit(mark(collection_start)));
+    --budget_;
+    return true;
+  }
+  void leave() { ++budget_; }
+
+  // --- paths ---
+  class PathScope {
+   public:
+    PathScope(EventReader& r, const ReadPath& p) : r_(r), saved_(r.path_) { r.path_ = &p; }
+    ~PathScope() { r_.path_ = saved_; }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+   private:
+    EventReader& r_;
+    const ReadPath* saved_;
+  };
+
+  class TaggedScope {
+   public:
+    explicit TaggedScope(EventReader& r) : r_(r), saved_(r.tagged_already_) {
+      r.tagged_already_ = true;
+    }
+    ~TaggedScope() { r_.tagged_already_ = saved_; }
+
+   private:
+    EventReader& r_;
+    bool saved_;
+  };
+
+  // Follows an alias event just taken: `read()` runs with the cursor at the
+  // anchored node and an alias path; afterwards the cursor is back after the
+  // alias. Every use counts against the replay limit.
+  template <class F>
+  bool follow(const Event& alias, F&& read) {
+    if (++replays_ > kReplayFactor * static_cast<std::uint64_t>(doc_.events.size()))
+      return fail(ReadError::repetition_limit());
+    ReadPath p = ReadPath::alias(*path_);
+    std::size_t saved_pos = pos_;
+    const ReadPath* saved_path = path_;
+    pos_ = alias.link;
+    path_ = &p;
+    bool ok = read();
+    pos_ = saved_pos;
+    path_ = saved_path;
+    return ok;
+  }
+
+  // Skips one node without following aliases or spending the budget.
+  bool skip() {
+    const Event* e = next();
+    if (!e) return false;
+    if (e->kind == EventKind::SequenceStart || e->kind == EventKind::MappingStart) {
+      if (e->link == Event::kNoEnd) {
+        pos_ = doc_.events.size();
+        fail_past_end();
+        return false;
+      }
+      pos_ = e->link + 1;
+    }
+    return true;
+  }
+
+  // For end-of-collection checks: is the next event the end of the current
+  // sequence or mapping? (Past the end, sets the error and returns false.)
+  bool at(EventKind kind, bool& yes) {
+    const Event* e = peek();
+    if (!e) return false;
+    yes = e->kind == kind;
+    if (yes) ++pos_;
+    return true;
+  }
+
+ private:
+  static constexpr std::uint64_t kReplayFactor = 100;
+
+  void fail_past_end() {
+    if (doc_.pending_error)
+      error_ = *doc_.pending_error;
+    else
+      error_ = ReadError::end_of_stream();
+  }
+
+  const YamlDocument& doc_;
+  ReadPath root_;
+  std::size_t pos_ = 0;
+  const ReadPath* path_;
+  std::uint32_t budget_ = kNestingBudget;
+  std::uint64_t replays_ = 0;
+  bool tagged_already_ = false;
+  ReadError error_;
+};
+
+}  // namespace zavlek::reading

@@ -1,0 +1,198 @@
+#include "reading/scalar_readers.h"
+
+namespace zavlek::reading {
+
+std::string invalid_value_message(std::string_view unexpected, std::string_view expected) {
+  std::string m = "invalid value: ";
+  m += unexpected;
+  m += ", expected ";
+  m += expected;
+  return m;
+}
+
+bool describe_typed(const TypedScalar& t, std::string_view text, std::string& out) {
+  using K = TypedScalar::Kind;
+  switch (t.kind) {
+    case K::Null:
+      out += "unit value";
+      return true;
+    case K::Bool:
+      out += t.b ? "boolean `true`" : "boolean `false`";
+      return true;
+    case K::UInt:
+      out += "integer `";
+      append_number_text(out, t.u);
+      out += '`';
+      return true;
+    case K::Int:
+      out += "integer `";
+      append_number_text(out, t.i);
+      out += '`';
+      return true;
+    case K::UInt128:
+      out += "integer `";
+      append_decimal(out, t.big_u);
+      out += "` as u128";
+      return true;
+    case K::Int128:
+      out += "integer `";
+      append_decimal(out, t.big_i);
+      out += "` as i128";
+      return true;
+    case K::Float:
+      out += "floating point `";
+      append_description_float(out, t.f);
+      out += '`';
+      return true;
+    case K::String:
+      out += "string ";
+      append_debug_quoted(out, text);
+      return true;
+    case K::Invalid:
+      return false;
+  }
+  return false;
+}
+
+bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
+  switch (e.kind) {
+    case EventKind::SequenceStart:
+      out += "sequence";
+      return true;
+    case EventKind::MappingStart:
+      out += "map";
+      return true;
+    case EventKind::Scalar: {
+      TypedScalar t = type_scalar(e.scalar(), e.style, e.tag_kind, r.tagged_already());
+      if (describe_typed(t, e.scalar(), out)) return true;
+      std::string shown = "string ";
+      append_debug_quoted(shown, e.scalar());
+      return r.fail_at(e, invalid_value_message(shown, t.expected));
+    }
+    default:
+      // Aliases are followed before a node is judged; the empty-document
+      // marker never gets this far.
+      out += "alias";
+      return true;
+  }
+}
+
+bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected) {
+  if (e.kind == EventKind::Empty) return r.fail(ReadError::end_of_stream());
+  std::string m = "invalid type: ";
+  if (!describe_unexpected(r, e, m)) return false;
+  m += ", expected ";
+  m += expected;
+  return r.fail_at(e, std::move(m));
+}
+
+namespace {
+
+// Takes the next event, following aliases; `read` gets the resolved event.
+template <class F>
+bool with_node(EventReader& r, F&& read) {
+  const Event* e = r.next();
+  if (!e) return false;
+  if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return with_node(r, read); });
+  return read(*e);
+}
+
+bool plain_or_tagged_literal(const Event& e, TagKind tag) {
+  return e.style == ScalarStyle::Plain || (e.style == ScalarStyle::Literal && e.tag_kind == tag);
+}
+
+bool parse_bool_text(std::string_view s, bool& out) {
+  if (s == "true" || s == "True" || s == "TRUE") {
+    out = true;
+    return true;
+  }
+  if (s == "false" || s == "False" || s == "FALSE") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+template <class T>
+bool read_unsigned(EventReader& r, T& out, std::uint64_t max, std::string_view expected) {
+  return with_node(r, [&](const Event& e) {
+    std::uint64_t v = 0;
+    bool overflow = false;
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) &&
+        parse_u64(e.scalar(), v, overflow)) {
+      if (v > max) {
+        std::string shown = "integer `";
+        append_number_text(shown, v);
+        shown += '`';
+        return r.fail_at(e, invalid_value_message(shown, expected));
+      }
+      out = static_cast<T>(v);
+      return true;
+    }
+    return fail_invalid_type(r, e, expected);
+  });
+}
+
+}  // namespace
+
+bool read_string(EventReader& r, std::string_view& out) {
+  return with_node(r, [&](const Event& e) {
+    if (e.kind == EventKind::Scalar) {
+      out = e.scalar();
+      return true;
+    }
+    return fail_invalid_type(r, e, "a string");
+  });
+}
+
+bool read_bool(EventReader& r, bool& out) {
+  return with_node(r, [&](const Event& e) {
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Bool) &&
+        parse_bool_text(e.scalar(), out))
+      return true;
+    return fail_invalid_type(r, e, "a boolean");
+  });
+}
+
+bool read_u32(EventReader& r, std::uint32_t& out) {
+  return read_unsigned(r, out, 0xFFFFFFFFull, "u32");
+}
+
+bool read_u64(EventReader& r, std::uint64_t& out) {
+  return read_unsigned(r, out, ~std::uint64_t{0}, "u64");
+}
+
+bool read_i64(EventReader& r, std::int64_t& out) {
+  return with_node(r, [&](const Event& e) {
+    bool overflow = false;
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) &&
+        parse_i64(e.scalar(), out, overflow))
+      return true;
+    return fail_invalid_type(r, e, "i64");
+  });
+}
+
+bool read_f64(EventReader& r, double& out) {
+  return with_node(r, [&](const Event& e) {
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Float) &&
+        parse_float(e.scalar(), out))
+      return true;
+    return fail_invalid_type(r, e, "f64");
+  });
+}
+
+NullTest test_null_at(EventReader& r, const Event& e) {
+  if (e.kind == EventKind::Empty) return NullTest::Null;
+  if (e.kind != EventKind::Scalar || e.style != ScalarStyle::Plain) return NullTest::Present;
+  std::string_view s = e.scalar();
+  bool spelled_null = s == "~" || s == "null" || s == "Null" || s == "NULL";
+  if (e.tag_kind == TagKind::None) return s.empty() || spelled_null ? NullTest::Null : NullTest::Present;
+  if (e.tag_kind != TagKind::Null) return NullTest::Present;
+  if (spelled_null) return NullTest::Null;
+  std::string shown = "string ";
+  append_debug_quoted(shown, s);
+  r.fail_at(e, invalid_value_message(shown, "null"));
+  return NullTest::Failed;
+}
+
+}  // namespace zavlek::reading

@@ -1,0 +1,107 @@
+// The loaded form of one YAML document: a compact list of libyaml's events
+// in text order, with aliases resolved to the event they refer to.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "reading/read_error.h"
+#include "reading/scalar.h"
+#include "reading/text_arena.h"
+
+namespace zavlek::reading {
+
+enum class EventKind : std::uint8_t {
+  Scalar,
+  SequenceStart,
+  SequenceEnd,
+  MappingStart,
+  MappingEnd,
+  Alias,
+  // Stands alone for a document that has no node at all.
+  Empty,
+};
+
+// 32 bytes per event. Scalar text lives in the input when it equals a span of
+// it, otherwise in the document's arena.
+struct Event {
+  const char* text = nullptr;  // Scalar: its text; tag text for tagged collections
+  std::uint32_t length = 0;    // Scalar: text length
+  // Alias: the index of the anchored event. SequenceStart / MappingStart:
+  // the index of the matching end event, or kNoEnd when loading stopped
+  // before it.
+  std::uint32_t link = 0;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::uint32_t tag = 0;  // index into YamlDocument::tags, 0 = no tag
+  EventKind kind = EventKind::Empty;
+  ScalarStyle style = ScalarStyle::Plain;
+  TagKind tag_kind = TagKind::None;
+
+  static constexpr std::uint32_t kNoEnd = 0xFFFFFFFFu;
+
+  std::string_view scalar() const { return {text, length}; }
+  bool is_empty_plain_scalar() const {
+    return kind == EventKind::Scalar && style == ScalarStyle::Plain && length == 0 &&
+           tag_kind == TagKind::None;
+  }
+};
+
+// Event storage in fixed chunks: no reallocation of what is stored, so the
+// peak memory stays near the final size.
+class EventList {
+ public:
+  static constexpr std::size_t kShift = 14;
+  static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+
+  std::size_t size() const { return size_; }
+  const Event& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  Event& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+  Event& push() {
+    if ((size_ & (kChunk - 1)) == 0) chunks_.emplace_back(new Event[kChunk]);
+    return chunks_.back()[size_++ & (kChunk - 1)];
+  }
+  std::size_t bytes_reserved() const { return chunks_.size() * kChunk * sizeof(Event); }
+
+ private:
+  std::vector<std::unique_ptr<Event[]>> chunks_;
+  std::size_t size_ = 0;
+};
+
+struct YamlDocument {
+  EventList events;
+  // Tag texts, index 0 unused; a tag's text without changes (core tags in
+  // their full "tag:yaml.org,2002:" form).
+  std::vector<std::string_view> tags{std::string_view{}};
+  // Where loading stopped on a syntax error or an unknown anchor.
+  std::optional<ReadError> pending_error;
+
+  TextMark mark(const Event& e) const;
+  TextMark mark(std::size_t i) const { return mark(events[i]); }
+};
+
+// Drives libyaml over one text (taken by length, UTF-8) and loads documents.
+class Loader {
+ public:
+  Loader(std::string_view input, TextArena& arena);
+  ~Loader();
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
+
+  // Loads the first document of the text. A text with no document at all
+  // gives a document of one Empty event, marked at the end of the text.
+  void load_first(YamlDocument& doc);
+  // After the first document: does the text hold another one? Any event but
+  // the end of the stream, or any error on the way, means it does.
+  bool has_another_document();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zavlek::reading

@@ -1,0 +1,353 @@
+#include "reading/yaml_value.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "reading/scalar_readers.h"
+
+namespace zavlek::reading {
+
+bool operator==(const YamlValue& a, const YamlValue& b) {
+  using K = YamlValue::Kind;
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case K::Null:
+      return true;
+    case K::Bool:
+      return a.b == b.b;
+    case K::Number:
+      if (a.number != b.number) return false;
+      switch (a.number) {
+        case YamlValue::NumberKind::UInt:
+          return a.u == b.u;
+        case YamlValue::NumberKind::Int:
+          return a.i == b.i;
+        case YamlValue::NumberKind::Float:
+          // NaN keys count as equal, so a repeated .nan key is a duplicate.
+          return a.f == b.f || (std::isnan(a.f) && std::isnan(b.f));
+      }
+      return false;
+    case K::String:
+      return a.str == b.str;
+    case K::Sequence:
+      return a.items == b.items;
+    case K::Mapping:
+      return a.entries == b.entries;
+    case K::Tagged:
+      return a.str == b.str && a.items == b.items;
+  }
+  return false;
+}
+
+std::size_t hash_value(const YamlValue& v) {
+  using K = YamlValue::Kind;
+  std::size_t h = static_cast<std::size_t>(v.kind) * 0x9E3779B97F4A7C15ull;
+  auto mix = [&](std::size_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  switch (v.kind) {
+    case K::Null:
+      break;
+    case K::Bool:
+      mix(v.b);
+      break;
+    case K::Number:
+      mix(static_cast<std::size_t>(v.number));
+      if (v.number == YamlValue::NumberKind::UInt) mix(v.u);
+      else if (v.number == YamlValue::NumberKind::Int) mix(static_cast<std::size_t>(v.i));
+      else if (!std::isnan(v.f)) mix(std::hash<double>{}(v.f == 0.0 ? 0.0 : v.f));
+      break;
+    case K::String:
+      mix(std::hash<std::string_view>{}(v.str));
+      break;
+    case K::Sequence:
+      for (const auto& x : v.items) mix(hash_value(x));
+      break;
+    case K::Mapping:
+      for (const auto& [k, x] : v.entries) {
+        mix(hash_value(k));
+        mix(hash_value(x));
+      }
+      break;
+    case K::Tagged:
+      mix(std::hash<std::string_view>{}(v.str));
+      mix(hash_value(v.items.front()));
+      break;
+  }
+  return h;
+}
+
+void append_number_text(std::string& out, const YamlValue& n) {
+  switch (n.number) {
+    case YamlValue::NumberKind::UInt:
+      append_number_text(out, n.u);
+      break;
+    case YamlValue::NumberKind::Int:
+      append_number_text(out, n.i);
+      break;
+    case YamlValue::NumberKind::Float:
+      append_number_text(out, n.f);
+      break;
+  }
+}
+
+namespace {
+
+// Tag text of a local tag as the value keeps it: without the leading '!',
+// except that a lone "!" stays "!".
+std::string_view local_tag_name(std::string_view tag) {
+  if (tag.size() > 1 && tag[0] == '!') return tag.substr(1);
+  return tag;
+}
+
+std::string duplicate_entry_message(const YamlValue& key) {
+  using K = YamlValue::Kind;
+  std::string m = "duplicate entry ";
+  switch (key.kind) {
+    case K::Null:
+      m += "with null key";
+      break;
+    case K::Bool:
+      m += key.b ? "with key `true`" : "with key `false`";
+      break;
+    case K::Number:
+      m += "with key ";
+      append_number_text(m, key);
+      break;
+    case K::String:
+      m += "with key ";
+      append_debug_quoted(m, key.str);
+      break;
+    default:
+      m += "in YAML map";
+      break;
+  }
+  return m;
+}
+
+// Finds a key among the entries read so far; large mappings get a hash
+// index so reading stays linear.
+class KeyIndex {
+ public:
+  bool contains_or_add(const std::vector<std::pair<YamlValue, YamlValue>>& entries,
+                       const YamlValue& key) {
+    if (entries.size() < kLinear) {
+      for (const auto& e : entries)
+        if (e.first == key) return true;
+      return false;
+    }
+    if (table_.empty()) {
+      table_.assign(64, 0);
+      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
+    } else if ((entries.size() + 1) * 2 > table_.size()) {
+      table_.assign(table_.size() * 2, 0);
+      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
+    }
+    std::size_t h = hash_value(key);
+    std::size_t mask = table_.size() - 1;
+    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
+      if (table_[s] == 0) break;
+      if (entries[table_[s] - 1].first == key) return true;
+    }
+    put(h, entries.size());  // the caller appends the key next
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kLinear = 16;
+  void put(std::size_t h, std::size_t pos) {
+    std::size_t mask = table_.size() - 1;
+    std::size_t s = h & mask;
+    while (table_[s] != 0) s = (s + 1) & mask;
+    table_[s] = static_cast<std::uint32_t>(pos + 1);
+  }
+  std::vector<std::uint32_t> table_;
+};
+
+bool read_generic(EventReader& r, YamlValue& out, bool tagged_already);
+
+bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
+  if (!r.enter(start)) return false;
+  if (start.kind == EventKind::SequenceStart) {
+    out.kind = YamlValue::Kind::Sequence;
+    for (std::size_t i = 0;; ++i) {
+      bool end = false;
+      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
+      if (end) break;
+      ReadPath p = ReadPath::seq(r.path(), i);
+      YamlValue item;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_generic(r, item, false);
+      }
+      if (!ok) return r.attach(start);
+      out.items.push_back(std::move(item));
+    }
+  } else {
+    out.kind = YamlValue::Kind::Mapping;
+    KeyIndex index;
+    for (;;) {
+      bool end = false;
+      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
+      if (end) break;
+      const Event& key_event = *r.peek();
+      YamlValue key;
+      if (!read_generic(r, key, false)) return r.attach(start);
+      if (index.contains_or_add(out.entries, key)) {
+        r.fail(duplicate_entry_message(key));
+        return r.attach(start);
+      }
+      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
+                                                       : ReadPath::unknown(r.path());
+      YamlValue value;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_generic(r, value, false);
+      }
+      if (!ok) return r.attach(start);
+      out.entries.emplace_back(std::move(key), std::move(value));
+    }
+  }
+  r.leave();
+  return true;
+}
+
+bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
+  const Event* e = r.next();
+  if (!e) return false;
+  switch (e->kind) {
+    case EventKind::Alias:
+      return r.follow(*e, [&] { return read_generic(r, out, tagged_already); });
+    case EventKind::Empty:
+      out = YamlValue::null();
+      return true;
+    case EventKind::SequenceEnd:
+    case EventKind::MappingEnd:
+      return r.fail(ReadError::end_of_stream());
+    default:
+      break;
+  }
+  if (e->tag_kind == TagKind::Local && !tagged_already) {
+    // The node is read again as the inner value of a tagged value.
+    out = YamlValue{};
+    out.kind = YamlValue::Kind::Tagged;
+    out.str = local_tag_name(r.document().tags[e->tag]);
+    out.items.resize(1);
+    r.step_back();
+    return read_generic(r, out.items.front(), true);
+  }
+  if (e->kind != EventKind::Scalar) return read_collection(r, *e, out);
+  TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, tagged_already);
+  using K = TypedScalar::Kind;
+  switch (t.kind) {
+    case K::Null:
+      out = YamlValue::null();
+      return true;
+    case K::Bool:
+      out = YamlValue::boolean(t.b);
+      return true;
+    case K::UInt:
+      out = YamlValue::unsigned_number(t.u);
+      return true;
+    case K::Int:
+      out = YamlValue::signed_number(t.i);
+      return true;
+    case K::Float:
+      out = YamlValue::float_number(t.f);
+      return true;
+    case K::String:
+      out = YamlValue::string(e->scalar());
+      return true;
+    case K::UInt128:
+    case K::Int128: {
+      std::string m = "invalid type: ";
+      describe_typed(t, e->scalar(), m);
+      m += ", expected any YAML value";
+      return r.fail_at(*e, std::move(m));
+    }
+    case K::Invalid: {
+      std::string shown = "string ";
+      append_debug_quoted(shown, e->scalar());
+      return r.fail_at(*e, invalid_value_message(shown, t.expected));
+    }
+  }
+  return false;
+}
+
+void append_debug_key(std::string& out, const YamlValue& k) {
+  using K = YamlValue::Kind;
+  switch (k.kind) {
+    case K::Bool:
+      out += k.b ? "true" : "false";
+      break;
+    case K::Number:
+      append_number_text(out, k);
+      break;
+    case K::String:
+      append_debug_quoted(out, k.str);
+      break;
+    default:
+      append_debug(out, k);
+      break;
+  }
+}
+
+}  // namespace
+
+bool YamlValue::read(EventReader& r, YamlValue& out) { return read_generic(r, out, false); }
+
+void append_debug(std::string& out, const YamlValue& v) {
+  using K = YamlValue::Kind;
+  switch (v.kind) {
+    case K::Null:
+      out += "Null";
+      break;
+    case K::Bool:
+      out += v.b ? "Bool(true)" : "Bool(false)";
+      break;
+    case K::Number:
+      out += "Number(";
+      append_number_text(out, v);
+      out += ')';
+      break;
+    case K::String:
+      out += "String(";
+      append_debug_quoted(out, v.str);
+      out += ')';
+      break;
+    case K::Sequence:
+      out += "Sequence [";
+      for (std::size_t i = 0; i < v.items.size(); ++i) {
+        if (i) out += ", ";
+        append_debug(out, v.items[i]);
+      }
+      out += ']';
+      break;
+    case K::Mapping:
+      out += "Mapping {";
+      for (std::size_t i = 0; i < v.entries.size(); ++i) {
+        if (i) out += ", ";
+        append_debug_key(out, v.entries[i].first);
+        out += ": ";
+        append_debug(out, v.entries[i].second);
+      }
+      out += '}';
+      break;
+    case K::Tagged:
+      out += "TaggedValue { tag: !";
+      out += v.str;
+      out += ", value: ";
+      append_debug(out, v.items.front());
+      out += " }";
+      break;
+  }
+}
+
+std::string debug_form(const YamlValue& v) {
+  std::string out;
+  append_debug(out, v);
+  return out;
+}
+
+}  // namespace zavlek::reading

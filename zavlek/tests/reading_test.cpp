@@ -1,0 +1,212 @@
+// The reading layer: documents, error texts and positions, paths, aliases,
+// the nesting budget.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reading/yaml_value.h"
+#include "tests/test_util.h"
+
+namespace zavlek {
+namespace {
+
+using models::Defaulted;
+using models::Field;
+using models::OrderedMap;
+using models::OrderedSet;
+using models::Required;
+using models::Text;
+using models::UnknownKeyPolicy;
+using reading::YamlValue;
+using testing::read_error;
+
+struct Item {
+  Text name;
+  Text description;
+  static constexpr std::string_view kName = "Item";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Item::name>{"name", Required},
+                      Field<&Item::description>{"description", Defaulted}};
+  }
+};
+
+struct Doc {
+  std::vector<Item> items;
+  static constexpr std::string_view kName = "Doc";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{Field<&Doc::items>{"items", Defaulted}}; }
+};
+
+struct Named {
+  Text name;
+  static constexpr std::string_view kName = "Named";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{Field<&Named::name>{"name", Required}}; }
+};
+
+struct Skipping {
+  Text name;
+  static constexpr std::string_view kName = "Skipping";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
+  static constexpr auto fields() { return std::tuple{Field<&Skipping::name>{"name", Required}}; }
+};
+
+struct Case {
+  const char* text;
+  const char* expected;
+};
+
+class DocErrors : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DocErrors, Text) { EXPECT_EQ(read_error<Doc>(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, DocErrors,
+    ::testing::Values(
+        // Empty documents read as a root without keys.
+        Case{"", "<ok>"}, Case{"# only a comment\n", "<ok>"}, Case{"---", "<ok>"},
+        Case{"---\n", "<ok>"}, Case{"{}", "<ok>"},
+        // Type errors carry the value's path and position.
+        Case{"items:\n  - name: [x]\n", "items[0].name: invalid type: sequence, expected a string at line 2 column 11"},
+        Case{"- a\n", "invalid type: sequence, expected struct Doc"},
+        Case{"x\n", "invalid type: string \"x\", expected struct Doc"},
+        Case{"items: ~\n", "items: invalid type: unit value, expected a sequence at line 1 column 8"},
+        Case{"items:\n- ~\n", "items[0]: invalid type: unit value, expected struct Item at line 2 column 3"},
+        // Missing and duplicate fields point at the enclosing mapping.
+        Case{"items:\n  - description: d\n", "items[0]: missing field `name` at line 2 column 5"},
+        Case{"items: [{}]\n", "items[0]: missing field `name` at line 1 column 9"},
+        Case{"items:\n  - name: a\n    name: b\n", "items[0]: duplicate field `name` at line 2 column 5"},
+        Case{"items: []\nitems: []\n", "duplicate field `items`"},
+        // Unknown keys point at the key, with the mapping's path.
+        Case{"items:\n  - name: a\n    colour: y\n",
+             "items[0]: unknown field `colour`, expected `name` or `description` at line 3 column 5"},
+        Case{"iterms: []\n", "unknown field `iterms`, expected `items`"},
+        Case{"x: 1\nitems: []\n", "unknown field `x`, expected `items`"},
+        Case{"items:\n  - {description: x, colour: y}\n",
+             "items[0]: unknown field `colour`, expected `name` or `description` at line 2 column 22"},
+        Case{"items:\n  - name: a\n    <<: {b: 1}\n",
+             "items[0]: unknown field `<<`, expected `name` or `description` at line 3 column 5"},
+        Case{"? [a]\n: 1\n", "invalid type: sequence, expected field identifier at line 1 column 3"},
+        // Syntax errors: problem and context marks.
+        Case{"items:\n  - name: a\n    description: b\n  - x\n  y: 1\n",
+             "did not find expected '-' indicator at line 5 column 3, while parsing a block collection at line 2 column 3"},
+        Case{"items:\n  - name: a\n  description\n",
+             "could not find expected ':' at line 4 column 1, while scanning a simple key at line 3 column 3"},
+        Case{"a: 1\n\x01", "control characters are not allowed at position 5"},
+        Case{"\x01", "control characters are not allowed"},
+        // A reader error comes before a later syntax error.
+        Case{"items:\n  - name: [x]\n  - ]\n", "items[0].name: invalid type: sequence, expected a string at line 2 column 11"},
+        Case{"items:\n  - name: a\n  - ]\n",
+             "did not find expected node content at line 3 column 5, while parsing a block node"},
+        // Exactly one document.
+        Case{"items: []\n---\nitems: []\n",
+             "deserializing from YAML containing more than one document is not supported"},
+        Case{"items: []\n---\n", "deserializing from YAML containing more than one document is not supported"},
+        Case{"items: []\n--- ]\n", "deserializing from YAML containing more than one document is not supported"},
+        // Aliases.
+        Case{"items: *x\n", "unknown anchor at line 1 column 8"},
+        Case{"items: [*x, &x {name: a}]\n", "unknown anchor at line 1 column 9"},
+        Case{"items: &x [*x]\n", "recursion limit exceeded at line 1 column 8"}));
+
+TEST(Reading, EmptyTextPositions) {
+  EXPECT_EQ(read_error<Named>(""), "missing field `name`");
+  EXPECT_EQ(read_error<Named>("# comment\n"), "missing field `name` at line 2 column 1");
+  EXPECT_EQ(read_error<Named>("---"), "missing field `name`");
+  EXPECT_EQ(read_error<Named>("~"), "invalid type: unit value, expected struct Named");
+  EXPECT_EQ(read_error<Text>(""), "EOF while parsing a value");
+}
+
+TEST(Reading, AliasesReplayAnchoredNodes) {
+  reading::TextArena arena;
+  Doc doc;
+  ASSERT_EQ(testing::read_as("items:\n  - &a {name: x}\n  - *a\n  - &a {name: y}\n  - *a\n", doc, arena), "");
+  ASSERT_EQ(doc.items.size(), 4u);
+  EXPECT_EQ(doc.items[1].name, "x");
+  EXPECT_EQ(doc.items[3].name, "y");  // a redefined anchor wins for later aliases
+  // Errors inside a replayed node show the anchored node's position and the
+  // alias's path.
+  EXPECT_EQ(read_error<Doc>("x: &a {name: [1]}\n"), "unknown field `x`, expected `items` at line 1 column 1");
+  EXPECT_EQ(read_error<Doc>("items:\n  - &a {name: a, bad: 1}\n"),
+            "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 19");
+}
+
+TEST(Reading, RepetitionLimit) {
+  std::string text = "a: &a [x, x, x, x, x, x, x, x, x]\n";
+  char prev = 'a';
+  for (char c = 'b'; c <= 'i'; ++c) {
+    text += std::string(1, c) + ": &" + c + " [";
+    for (int i = 0; i < 9; ++i) text += std::string(i ? ", *" : "*") + prev;
+    text += "]\n";
+    prev = c;
+  }
+  EXPECT_EQ(read_error<YamlValue>(text), "repetition limit exceeded");
+}
+
+std::string nested(int depth, const char* open, const char* close, const char* inner) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+TEST(Reading, NestingBudget) {
+  // The root counts as the first of 128 nested collections.
+  EXPECT_EQ(read_error<YamlValue>(nested(128, "[", "]", "")), "<ok>");
+  EXPECT_EQ(read_error<YamlValue>(nested(129, "[", "]", "")), "recursion limit exceeded at line 1 column 129");
+  EXPECT_EQ(read_error<YamlValue>(nested(128, "{a: ", "}", "1")), "<ok>");
+  EXPECT_EQ(read_error<YamlValue>(nested(129, "{a: ", "}", "1")),
+            "recursion limit exceeded at line 1 column 513");
+  // Skipped values are not limited, however deep.
+  EXPECT_EQ(read_error<Skipping>("deep: " + nested(5000, "[", "]", "") + "\nname: a\n"), "<ok>");
+  EXPECT_EQ(read_error<Skipping>("deep: [[1]\n"),
+            "did not find expected ',' or ']' at line 2 column 1, while parsing a flow sequence at line 1 column 7");
+}
+
+TEST(Reading, PathTexts) {
+  reading::ReadPath root;
+  auto s0 = reading::ReadPath::seq(root, 0);
+  auto m = reading::ReadPath::map(root, "a");
+  auto m2 = reading::ReadPath::map(s0, "b");
+  auto al = reading::ReadPath::alias(m);
+  auto m3 = reading::ReadPath::map(al, "c");
+  auto u = reading::ReadPath::unknown(m);
+  auto ar = reading::ReadPath::alias(root);
+  auto m4 = reading::ReadPath::map(ar, "d");
+  EXPECT_EQ(root.to_string(), ".");
+  EXPECT_EQ(s0.to_string(), ".[0]");
+  EXPECT_EQ(m.to_string(), "a");
+  EXPECT_EQ(m2.to_string(), ".[0].b");
+  EXPECT_EQ(al.to_string(), "a");
+  EXPECT_EQ(m3.to_string(), "a.c");
+  EXPECT_EQ(u.to_string(), "a.?");
+  EXPECT_EQ(m4.to_string(), "..d");
+  EXPECT_EQ(read_error<std::vector<Item>>("- name: a\n- name: [x]\n"),
+            ".[1].name: invalid type: sequence, expected a string at line 2 column 9");
+}
+
+using BoolMap = OrderedMap<Text, bool>;
+using NestedMap = OrderedMap<Text, BoolMap>;
+
+TEST(Reading, AliasKeyGivesUnknownPathElement) {
+  EXPECT_EQ(read_error<BoolMap>("a: &k key\n"), "a: invalid type: string \"key\", expected a boolean at line 1 column 4");
+  EXPECT_EQ(read_error<NestedMap>("x: &k key\ny: {*k : 5}\n"),
+            "y.?: invalid type: integer `5`, expected a boolean at line 2 column 9");
+}
+
+TEST(Reading, BorrowedAndOwnedTexts) {
+  reading::TextArena arena;
+  std::vector<Text> out;
+  std::string text = "- plain\n- 'single'\n- \"dou\\tble\"\n- |\n  block\n- é\n- &a anchored\n- !!str tagged\n";
+  ASSERT_EQ(testing::read_as(text, out, arena), "");
+  std::vector<std::string> got(out.begin(), out.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"plain", "single", "dou\tble", "block\n", "é", "anchored", "tagged"}));
+  // Borrowed texts point into the input.
+  EXPECT_TRUE(out[0].data() >= text.data() && out[0].data() < text.data() + text.size());
+  EXPECT_TRUE(out[5].data() >= text.data() && out[5].data() < text.data() + text.size());
+}
+
+}  // namespace
+}  // namespace zavlek

@@ -1,0 +1,284 @@
+// Record reading rules: keys, presence, and every type reader against the
+// same YAML values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/rir/identifier.h"
+#include "tests/test_util.h"
+
+namespace zavlek {
+namespace {
+
+using models::Defaulted;
+using models::Field;
+using models::Optional;
+using models::OrderedMap;
+using models::OrderedSet;
+using models::Required;
+using models::Text;
+using models::UnknownKeyPolicy;
+using models::rir::Identifier;
+using testing::read_error;
+
+// A record holding one field `v` of type T.
+template <class T>
+struct One {
+  T v{};
+  static constexpr std::string_view kName = "One";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{Field<&One::v>{"v", Defaulted}}; }
+};
+
+template <class T>
+std::string read_field(const std::string& value) {
+  return read_error<One<T>>("v: " + value + "\n");
+}
+
+template <class T>
+T field_value(const std::string& value) {
+  reading::TextArena arena;
+  One<T> out;
+  std::string text = "v: " + value + "\n";
+  EXPECT_EQ(testing::read_as(text, out, arena), "") << value;
+  return out.v;
+}
+
+const char* kOk = "<ok>";
+
+std::string at(const std::string& desc, const char* expected) {
+  return "v: invalid type: " + desc + ", expected " + expected + " at line 1 column 4";
+}
+
+TEST(RecordReading, SameNodeByFieldType) {
+  // The same written value read by each type reader.
+  struct Expect {
+    std::string value;
+    std::string string_text;           // string reader result
+    std::optional<std::string> opt;    // optional string (nullopt = none)
+    std::string boolean;               // "<ok>" or error
+    std::string integer;               // u32: "<ok>" or error
+    std::string list;                  // list: "<ok>" or error
+  };
+  std::vector<Expect> rows = {
+      {"", "", std::nullopt, "v: invalid type: unit value, expected a boolean", "v: invalid type: unit value, expected u32", kOk},
+      {"~", "~", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
+      {"null", "null", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
+      {"NULL", "NULL", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
+      {"\"null\"", "null", "null", at("string \"null\"", "a boolean"), at("string \"null\"", "u32"), at("string \"null\"", "a sequence")},
+      {"yes", "yes", "yes", at("string \"yes\"", "a boolean"), at("string \"yes\"", "u32"), at("string \"yes\"", "a sequence")},
+      {"0x1F", "0x1F", "0x1F", at("integer `31`", "a boolean"), kOk, at("integer `31`", "a sequence")},
+      {"[]", at("sequence", "a string"), std::nullopt, at("sequence", "a boolean"), at("sequence", "u32"), kOk},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    if (row.string_text.rfind("v: ", 0) == 0) {
+      EXPECT_EQ(read_field<Text>(row.value), row.string_text);
+    } else {
+      EXPECT_EQ(std::string(field_value<Text>(row.value)), row.string_text);
+    }
+    if (row.value == "[]") {
+      EXPECT_EQ(read_field<std::optional<Text>>(row.value), at("sequence", "a string"));
+    } else {
+      auto got = field_value<std::optional<Text>>(row.value);
+      EXPECT_EQ(got.has_value(), row.opt.has_value());
+      if (got && row.opt) EXPECT_EQ(std::string(*got), *row.opt);
+    }
+    // The empty value is special for booleans and integers: it has no
+    // position of its own beyond the scalar's.
+    std::string b = read_field<bool>(row.value);
+    std::string i = read_field<std::uint32_t>(row.value);
+    if (row.value.empty()) {
+      EXPECT_EQ(b, "v: invalid type: unit value, expected a boolean at line 1 column 3");
+      EXPECT_EQ(i, "v: invalid type: unit value, expected u32 at line 1 column 3");
+    } else {
+      EXPECT_EQ(b, row.boolean);
+      EXPECT_EQ(i, row.integer);
+    }
+    EXPECT_EQ(read_field<std::vector<Text>>(row.value), row.list);
+  }
+  // A record or map written `[]` fails; an empty value is an empty map.
+  EXPECT_EQ(read_field<One<Text>>("[]"), at("sequence", "struct One"));
+  EXPECT_EQ((read_field<OrderedMap<Text, Text>>("[]")), at("sequence", "a map"));
+  EXPECT_EQ((read_field<OrderedMap<Text, Text>>("")), kOk);
+  EXPECT_EQ(read_field<One<Text>>(""), kOk);
+  EXPECT_EQ(read_field<One<Text>>("~"), at("unit value", "struct One"));
+}
+
+TEST(RecordReading, Scalars) {
+  EXPECT_EQ(std::string(field_value<Text>("123")), "123");
+  EXPECT_EQ(std::string(field_value<Text>("true")), "true");
+  EXPECT_EQ(std::string(field_value<Text>("1.50")), "1.50");
+  EXPECT_EQ(std::string(field_value<Text>("|\n  a\n  b")), "a\nb");
+  EXPECT_TRUE(field_value<bool>("TRUE"));
+  EXPECT_FALSE(field_value<bool>("False"));
+  EXPECT_TRUE(field_value<bool>("!!bool |\n  true"));
+  for (const char* bad : {"on", "1", "\"true\"", "tRUE"})
+    EXPECT_NE(read_field<bool>(bad), kOk) << bad;
+  EXPECT_EQ(read_field<bool>("\"true\""), at("string \"true\"", "a boolean"));
+
+  EXPECT_EQ(field_value<std::uint32_t>("4294967295"), 4294967295u);
+  EXPECT_EQ(read_field<std::uint32_t>("4294967296"),
+            "v: invalid value: integer `4294967296`, expected u32 at line 1 column 4");
+  EXPECT_EQ(read_field<std::uint32_t>("-1"), at("integer `-1`", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("1.0"), at("floating point `1.0`", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("1e3"), at("floating point `1000.0`", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("010"), at("string \"010\"", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("'5'"), at("string \"5\"", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("18446744073709551616"),
+            at("integer `18446744073709551616` as u128", "u32"));
+  EXPECT_EQ(field_value<std::uint32_t>("0x10"), 16u);
+  EXPECT_EQ(field_value<std::uint32_t>("+0b101"), 5u);
+  EXPECT_EQ(field_value<std::uint64_t>("18446744073709551615"), 18446744073709551615ull);
+
+  EXPECT_EQ(field_value<std::int64_t>("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(field_value<std::int64_t>("-0x10"), -16);
+  EXPECT_EQ(read_field<std::int64_t>("9223372036854775808"), at("integer `9223372036854775808`", "i64"));
+
+  EXPECT_EQ(field_value<double>("5"), 5.0);
+  EXPECT_EQ(field_value<double>("007"), 7.0);
+  EXPECT_TRUE(std::isinf(field_value<double>(".inf")));
+  EXPECT_TRUE(std::isnan(field_value<double>(".nan")));
+  EXPECT_EQ(read_field<double>("0x10"), at("integer `16`", "f64"));
+  EXPECT_EQ(read_field<double>("1e400"), at("string \"1e400\"", "f64"));
+
+  // A core tag that the text does not fit fails before any type check.
+  EXPECT_EQ(read_field<std::uint32_t>("!!int abc"),
+            "v: invalid value: string \"abc\", expected an integer at line 1 column 4");
+  EXPECT_EQ(std::string(field_value<std::optional<Text>>("\"~\"").value()), "~");
+  EXPECT_EQ(read_field<std::optional<Text>>("!!null x"),
+            "v: invalid value: string \"x\", expected null at line 1 column 4");
+  EXPECT_FALSE(field_value<std::optional<Text>>("!!null ~").has_value());
+}
+
+TEST(RecordReading, Collections) {
+  auto set = field_value<OrderedSet<Text>>("[a, b, a]");
+  ASSERT_EQ(set.size(), 2u);
+  EXPECT_EQ(set[0], "a");
+  EXPECT_EQ(set[1], "b");
+  auto map = field_value<OrderedMap<Text, Text>>("{a: 1, b: 2, a: 3}");
+  ASSERT_EQ(map.size(), 2u);
+  EXPECT_EQ(*map.find("a"), "3");
+  EXPECT_EQ(map.begin()->first, "a");
+  EXPECT_EQ((read_field<OrderedMap<Text, Text>>("{[x]: 1}")),
+            "v: invalid type: sequence, expected a string at line 1 column 5");
+  // Element paths count every element, duplicates dropped later included.
+  EXPECT_EQ(read_field<OrderedSet<Text>>("[a, a, [x]]"),
+            "v[2]: invalid type: sequence, expected a string at line 1 column 11");
+  // A large set keeps the first of equal elements and stays in order.
+  std::string many = "[";
+  for (int i = 0; i < 1000; ++i) many += std::to_string(i % 300) + ", ";
+  many += "end]";
+  auto big = field_value<OrderedSet<Text>>(many);
+  ASSERT_EQ(big.size(), 301u);
+  EXPECT_EQ(big[299], "299");
+  EXPECT_EQ(big[300], "end");
+}
+
+struct Person {
+  Text name;
+  Text description;
+  std::optional<Text> nick;
+  static constexpr std::string_view kName = "Person";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Person::name>{"name", Required},
+                      Field<&Person::description>{"description", Defaulted},
+                      Field<&Person::nick>{"nick", Optional}};
+  }
+};
+
+struct Pair {
+  Text first;
+  Text second;
+  static constexpr std::string_view kName = "Pair";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Pair::first>{"first", Required}, Field<&Pair::second>{"second", Required}};
+  }
+};
+
+TEST(RecordReading, Keys) {
+  EXPECT_EQ(read_error<Person>("{description: x, colour: y}"),
+            "unknown field `colour`, expected one of `name`, `description`, `nick` at line 1 column 18");
+  EXPECT_EQ(read_error<Person>("{name: a, name: b}"), "duplicate field `name`");
+  EXPECT_EQ(read_error<Person>("{name: a, name: [}"), "duplicate field `name`");
+  EXPECT_EQ(read_error<Person>("{}"), "missing field `name`");
+  EXPECT_EQ(read_error<Person>("x:\n  {}\n"), "unknown field `x`, expected one of `name`, `description`, `nick`");
+  EXPECT_EQ(read_error<Person>("Name: a"), "unknown field `Name`, expected one of `name`, `description`, `nick`");
+  EXPECT_EQ(read_error<Person>("'name ': a"), "unknown field `name `, expected one of `name`, `description`, `nick`");
+  EXPECT_EQ(read_error<Person>("!!str name: a"), "<ok>");
+  EXPECT_EQ(read_error<Person>("nick: ~\nnick: ~\nname: a"), "duplicate field `nick`");
+  EXPECT_EQ(read_error<Pair>("second: 1"), "missing field `first`");
+  EXPECT_EQ(read_error<Pair>("x: 1\n"), "unknown field `x`, expected `first` or `second`");
+  EXPECT_EQ(read_error<Pair>("\n\nfirst: 1\n"), "missing field `second` at line 3 column 1");
+  EXPECT_EQ(read_error<Person>("? {a: 1}\n: x\n"),
+            "invalid type: map, expected field identifier at line 1 column 3");
+  EXPECT_EQ(read_error<Person>("k: &k name\n"), "unknown field `k`, expected one of `name`, `description`, `nick`");
+}
+
+TEST(Identifier, Parsing) {
+  struct IdCase {
+    const char* text;
+    const char* parts[4];
+  };
+  for (const IdCase& c : {IdCase{"maven:org.example:lib:1.0", {"maven", "org.example", "lib", "1.0"}},
+                          IdCase{":::", {"", "", "", ""}},
+                          IdCase{"NPM::left-pad:", {"NPM", "", "left-pad", ""}},
+                          IdCase{" a:b:c:d ", {" a", "b", "c", "d "}}}) {
+    auto id = Identifier::from_str(c.text);
+    ASSERT_TRUE(id) << c.text;
+    EXPECT_EQ(id->type(), c.parts[0]);
+    EXPECT_EQ(id->namespace_(), c.parts[1]);
+    EXPECT_EQ(id->name(), c.parts[2]);
+    EXPECT_EQ(id->version(), c.parts[3]);
+    EXPECT_EQ(id->text(), c.text);
+  }
+  for (const char* bad : {"a:b:c", "a:b:c:d:e", "", "a:b:c:1:2"}) {
+    models::ValidationError e = models::ValidationError::generic("");
+    EXPECT_FALSE(Identifier::from_str(bad, &e)) << bad;
+    EXPECT_EQ(e.display(), "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'");
+  }
+  EXPECT_FALSE(*Identifier::from_str("Maven:g:a:1") == *Identifier::from_str("maven:g:a:1"));
+}
+
+struct Holder {
+  Identifier id;
+  std::optional<Identifier> pkg;
+  std::vector<Identifier> list;
+  OrderedMap<Identifier, Text> map;
+  static constexpr std::string_view kName = "Holder";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Holder::id>{"id", Defaulted}, Field<&Holder::pkg>{"pkg", Optional},
+                      Field<&Holder::list>{"list", Defaulted}, Field<&Holder::map>{"map", Defaulted}};
+  }
+};
+
+TEST(Identifier, Reading) {
+  const std::string bad = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
+  reading::TextArena arena;
+  Holder h;
+  ASSERT_EQ(testing::read_as("id: 1:2:3:4\npkg: ~\nlist: [a:b:c:d]\nmap: {x:y:z:1: a, x:y:z:1: b, X:y:z:1: c}\n", h,
+                             arena),
+            "");
+  EXPECT_EQ(h.id.type(), "1");
+  EXPECT_FALSE(h.pkg);
+  ASSERT_EQ(h.map.size(), 2u);
+  EXPECT_EQ(h.map.begin()->second, "b");
+  EXPECT_EQ(read_error<Holder>("\nid: a:b:c\n"), bad + " at line 2 column 1");
+  EXPECT_EQ(read_error<Holder>("id: null\n"), bad);
+  EXPECT_EQ(read_error<Holder>("pkg: null\n"), "<ok>");
+  EXPECT_EQ(read_error<Holder>("list:\n  - a:b:c:d\n  - x\n"), "list: " + bad + " at line 2 column 3");
+  EXPECT_EQ(read_error<Holder>("map:\n  a:b: 1\n"), "map: " + bad + " at line 2 column 3");
+  EXPECT_EQ(read_error<Holder>("map:\n  a:b:c:d: [x]\n"),
+            "map.a:b:c:d: invalid type: sequence, expected a string at line 2 column 12");
+  EXPECT_EQ(read_error<Holder>("id: [x]\n"), "id: invalid type: sequence, expected a string at line 1 column 5");
+}
+
+}  // namespace
+}  // namespace zavlek
