@@ -1,0 +1,381 @@
+// The module `zavlek._zavlek`: its definition, its set-up and the three
+// document classes of the submodule `rir`.
+
+#include <Python.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "document.h"
+#include "object.h"
+#include "py.h"
+#include "serializer.h"
+
+namespace zavlek::py {
+namespace {
+
+// --- Document kinds -----------------------------------------------------------------
+
+struct DocumentKind {
+  const char* name;      // class name and root record name
+  const char* type_name; // full type name
+  Loader load;           // null while the kind's records are not part of the build
+  PyTypeObject type;
+};
+
+// Adding a document kind's records is one line here: its loader.
+DocumentKind kinds[] = {
+    {"LicenseClassifications", "zavlek.rir.LicenseClassifications", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
+    {"RepositoryConfiguration", "zavlek.rir.RepositoryConfiguration", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
+    {"RirResult", "zavlek.rir.RirResult", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
+};
+
+struct DocumentData {
+  PyObject_HEAD
+  LoadedDocument* doc;  // null only in an instance made by object.__new__
+  PyObject* root;       // the cached root Object, or null before the first build
+};
+
+DocumentKind& kind_of(PyObject* self) {
+  for (DocumentKind& kind : kinds) {
+    if (PyObject_TypeCheck(self, &kind.type)) return kind;
+  }
+  raise_type_mismatch(self, "document");
+}
+
+DocumentData* data_of(PyObject* self) {
+  auto* d = reinterpret_cast<DocumentData*>(self);
+  if (d->doc == nullptr) {
+    raise_text(PyExc_TypeError, "uninitialised " + std::string(Py_TYPE(self)->tp_name) +
+                                    " instance: documents are made by from_yaml_str and from_yaml_file");
+  }
+  return d;
+}
+
+// The root Object, built on first use and cached for the instance's life.
+ObjectData* node(PyObject* self) {
+  DocumentData* d = data_of(self);
+  if (d->root == nullptr) {
+    Ref root = d->doc->build_root();
+    // Building runs Python code; another caller may have stored a root
+    // meanwhile. The first stored root wins.
+    if (d->root == nullptr) d->root = root.release();
+  }
+  if (!is_object(d->root)) raise_type_mismatch(d->root, "Object");
+  return reinterpret_cast<ObjectData*>(d->root);
+}
+
+// --- Loading --------------------------------------------------------------------------
+
+[[noreturn]] void raise_os_error(std::string_view message) { raise_text(PyExc_OSError, message); }
+
+[[noreturn]] void raise_errno(int error) {
+  raise_os_error(std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")");
+}
+
+std::string read_file(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) raise_os_error("file name contained an unexpected NUL byte");
+  const std::string name(path);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_errno(errno);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      raise_errno(error);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!valid_utf8(bytes)) raise_os_error("stream did not contain valid UTF-8");
+  return bytes;
+}
+
+PyObject* new_document(DocumentKind& kind, Source source) {
+  if (kind.load == nullptr) {
+    raise_text(PyExc_ValueError, std::string(kind.name) +
+                                     " documents cannot be loaded yet: their records are not part of this build");
+  }
+  std::string error;
+  std::unique_ptr<LoadedDocument> doc = kind.load(std::move(source), error);
+  if (!doc) raise_text(PyExc_ValueError, error);
+  PyObject* self = kind.type.tp_alloc(&kind.type, 0);
+  if (self == nullptr) raise();
+  auto* d = reinterpret_cast<DocumentData*>(self);
+  d->doc = doc.release();
+  d->root = nullptr;
+  return self;
+}
+
+template <int K>
+PyObject* from_yaml_str(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guard<PyObject*>(nullptr, [&] {
+    static const std::string full_name = std::string(kinds[K].name) + ".from_yaml_str()";
+    static const char* const params[] = {"s"};
+    PyObject* bound[1];
+    bind(Signature{full_name.c_str(), params, 1, 1}, args, static_cast<Py_ssize_t>(nargs), kwnames, bound);
+    str_argument(bound[0], "s");
+    Source source;
+    source.str = Ref::borrow(bound[0]);
+    return new_document(kinds[K], std::move(source));
+  });
+}
+
+template <int K>
+PyObject* from_yaml_file(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guard<PyObject*>(nullptr, [&] {
+    static const std::string full_name = std::string(kinds[K].name) + ".from_yaml_file()";
+    static const char* const params[] = {"path"};
+    PyObject* bound[1];
+    bind(Signature{full_name.c_str(), params, 1, 1}, args, static_cast<Py_ssize_t>(nargs), kwnames, bound);
+    const std::string_view path = str_argument(bound[0], "path");
+    Source source;
+    source.bytes = read_file(path);
+    return new_document(kinds[K], std::move(source));
+  });
+}
+
+// --- Instance methods and slots ------------------------------------------------------------
+
+PyObject* document_to_json(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] {
+    DocumentData* d = data_of(self);
+    std::string text, error;
+    if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
+    return new_str(text);
+  });
+}
+
+PyObject* document_to_dict(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_to_dict(node(self)); });
+}
+
+PyObject* document_keys(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_keys(node(self)); });
+}
+
+PyObject* document_items(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_items(node(self)); });
+}
+
+PyObject* document_dir(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] {
+    static const char* const fixed[] = {"from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"};
+    Ref list = Ref::checked(PyList_New(0));
+    for (const char* name : fixed) {
+      Ref s = Ref::checked(PyUnicode_FromString(name));
+      check_rc(PyList_Append(list.get(), s.get()));
+    }
+    ObjectData* root = node(self);
+    for (Py_ssize_t i = 0; i < root->shape->count; ++i) check_rc(PyList_Append(list.get(), root->shape->names[i].str));
+    return list.release();
+  });
+}
+
+PyObject* document_subscript(PyObject* self, PyObject* key) {
+  return guard<PyObject*>(nullptr, [&] {
+    data_of(self);
+    // The key is checked before the root is built.
+    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+    ObjectData* root = node(self);
+    const Py_ssize_t i = find_field(root, key);
+    if (i < 0) {
+      PyErr_SetObject(PyExc_KeyError, key);
+      raise();
+    }
+    return new_ref(root->values[i]);
+  });
+}
+
+int document_contains(PyObject* self, PyObject* key) {
+  return guard<int>(-1, [&] {
+    data_of(self);
+    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+    return find_field(node(self), key) >= 0 ? 1 : 0;
+  });
+}
+
+Py_ssize_t document_length(PyObject* self) {
+  return guard<Py_ssize_t>(-1, [&] { return node(self)->shape->count; });
+}
+
+PyObject* document_iter(PyObject* self) {
+  return guard<PyObject*>(nullptr, [&] {
+    Ref keys = Ref::checked(object_keys(node(self)));
+    return check(PyObject_GetIter(keys.get()));
+  });
+}
+
+PyObject* document_repr(PyObject* self) {
+  return guard<PyObject*>(nullptr, [&] { return object_repr(node(self)); });
+}
+
+PyObject* document_getattro(PyObject* self, PyObject* name) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    PyObject* found = PyObject_GenericGetAttr(self, name);
+    if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
+    if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) return nullptr;  // keep the AttributeError
+    PyErr_Clear();
+    ObjectData* root = node(self);
+    const Py_ssize_t i = find_field(root, name);
+    if (i < 0) raise_no_attribute(kind_of(self).name, name);
+    return new_ref(root->values[i]);
+  });
+}
+
+int document_setattro(PyObject* self, PyObject* name, PyObject*) {
+  return guard<int>(-1, [&]() -> int {
+    // Documents have no instance attributes.
+    const char* class_name = kind_of(self).name;
+    if (_PyType_Lookup(Py_TYPE(self), name) != nullptr) {
+      raise_text(PyExc_AttributeError,
+                 "'" + std::string(class_name) + "' object attribute '" + std::string(utf8(name)) + "' is read-only");
+    }
+    raise_no_attribute(class_name, name);
+  });
+}
+
+void document_dealloc(PyObject* self) {
+  auto* d = reinterpret_cast<DocumentData*>(self);
+  Py_XDECREF(d->root);
+  delete d->doc;
+  Py_TYPE(self)->tp_free(self);
+}
+
+template <int K>
+PyObject* document_new(PyTypeObject*, PyObject*, PyObject*) {
+  return guard<PyObject*>(nullptr, []() -> PyObject* {
+    raise_text(PyExc_TypeError, "cannot create '" + std::string(kinds[K].type_name) + "' instances");
+  });
+}
+
+template <int K>
+PyObject* document_init_subclass(PyObject*, PyObject*, PyObject*) {
+  return guard<PyObject*>(nullptr, []() -> PyObject* {
+    raise_text(PyExc_TypeError, "type '" + std::string(kinds[K].type_name) + "' is not an acceptable base type");
+  });
+}
+
+PyMappingMethods document_mapping = {document_length, document_subscript, nullptr};
+PySequenceMethods document_sequence = {document_length, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr,         nullptr, document_contains, nullptr, nullptr};
+
+template <int K>
+PyMethodDef document_methods[] = {
+    {"from_yaml_str", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(from_yaml_str<K>)),
+     METH_FASTCALL | METH_KEYWORDS | METH_STATIC, "from_yaml_str(s)\n--\n\n"},
+    {"from_yaml_file", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(from_yaml_file<K>)),
+     METH_FASTCALL | METH_KEYWORDS | METH_STATIC, "from_yaml_file(path)\n--\n\n"},
+    {"to_json", document_to_json, METH_NOARGS, "to_json($self)\n--\n\n"},
+    {"to_dict", document_to_dict, METH_NOARGS, "to_dict($self)\n--\n\nThe model as nested plain `dict`s and lists."},
+    {"keys", document_keys, METH_NOARGS, "keys($self)\n--\n\n"},
+    {"items", document_items, METH_NOARGS, "items($self)\n--\n\n"},
+    {"__dir__", document_dir, METH_NOARGS, "__dir__($self)\n--\n\n"},
+    // PyPy does not refuse a class statement deriving from a class that is
+    // not marked as a base type; this hook does.
+    {"__init_subclass__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(document_init_subclass<K>)),
+     METH_VARARGS | METH_KEYWORDS | METH_CLASS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+template <int K>
+PyTypeObject* document_type() {
+  PyTypeObject* t = &kinds[K].type;
+  if (t->tp_flags & Py_TPFLAGS_READY) return t;
+  t->tp_name = kinds[K].type_name;
+  t->tp_basicsize = sizeof(DocumentData);
+  t->tp_dealloc = document_dealloc;
+  t->tp_repr = document_repr;
+  t->tp_as_sequence = &document_sequence;
+  t->tp_as_mapping = &document_mapping;
+  t->tp_getattro = document_getattro;
+  t->tp_setattro = document_setattro;
+  t->tp_flags = Py_TPFLAGS_DEFAULT;
+  t->tp_iter = document_iter;
+  t->tp_methods = document_methods<K>;
+  // PyPy ignores a missing constructor; this one refuses.
+  t->tp_new = document_new<K>;
+  check_rc(PyType_Ready(t));
+  protect_from_publication(reinterpret_cast<PyObject*>(t));
+  return t;
+}
+
+// --- Module set-up -----------------------------------------------------------------------------
+
+// Appends `name` to `module.__all__` (created when missing) and sets the
+// attribute.
+void add_to_module(PyObject* module, const char* name, PyObject* value) {
+  Ref all = Ref::steal(PyObject_GetAttrString(module, "__all__"));
+  if (!all) {
+    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) raise();
+    PyErr_Clear();
+    all = Ref::checked(PyList_New(0));
+    check_rc(PyObject_SetAttrString(module, "__all__", all.get()));
+  }
+  Ref text = Ref::checked(PyUnicode_FromString(name));
+  if (!PyList_Check(all.get())) raise_type_mismatch(all.get(), "list");
+  check_rc(PyList_Append(all.get(), text.get()));
+  check_rc(PyObject_SetAttrString(module, name, value));
+}
+
+int exec_module(PyObject* module) {
+  return guard<int>(-1, [&] {
+    if (!PyModule_Check(module)) raise_type_mismatch(module, "module");
+    Ref rir = Ref::checked(PyModule_New("rir"));
+    add_to_module(rir.get(), "Object", reinterpret_cast<PyObject*>(object_type()));
+    add_to_module(rir.get(), kinds[0].name, reinterpret_cast<PyObject*>(document_type<0>()));
+    add_to_module(rir.get(), kinds[1].name, reinterpret_cast<PyObject*>(document_type<1>()));
+    add_to_module(rir.get(), kinds[2].name, reinterpret_cast<PyObject*>(document_type<2>()));
+
+    // The attribute is named after the submodule's own name, which is still
+    // "rir" here; it becomes "zavlek.rir" only afterwards.
+    Ref name = Ref::checked(PyObject_GetAttrString(rir.get(), "__name__"));
+    std::string attribute(utf8(name.get()));
+    if (const auto dot = attribute.rfind('.'); dot != std::string::npos) attribute.erase(0, dot + 1);
+    add_to_module(module, attribute.c_str(), rir.get());
+
+    Ref full_name = Ref::checked(PyUnicode_FromString("zavlek.rir"));
+    check_rc(PyObject_SetAttrString(rir.get(), "__name__", full_name.get()));
+
+    Ref sys = Ref::checked(PyImport_ImportModule("sys"));
+    Ref modules = Ref::checked(PyObject_GetAttrString(sys.get(), "modules"));
+    check_rc(PyObject_SetItem(modules.get(), Ref::checked(PyUnicode_FromString("zavlek._zavlek.rir")).get(), rir.get()));
+    return 0;
+  });
+}
+
+PyModuleDef_Slot module_slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(exec_module)},
+    {0, nullptr},
+};
+
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT,
+    "_zavlek",
+    "The extension module `zavlek._zavlek`.\n"
+    "Each model family gets its own submodule, mirroring the per-family layout of the model library.\n"
+    "The `zavlek` Python package re-exports these submodules, so `from zavlek.rir import RirResult` is the "
+    "import path for RIR.",
+    0,
+    nullptr,
+    module_slots,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+}  // namespace zavlek::py
+
+PyMODINIT_FUNC PyInit__zavlek(void) { return PyModuleDef_Init(&zavlek::py::module_def); }

@@ -1,0 +1,561 @@
+#include "object.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "py.h"
+
+namespace zavlek::py {
+
+// --- Shapes -----------------------------------------------------------------------
+
+namespace {
+
+Shape* allocate_shape(Py_ssize_t count, Py_ssize_t refs) {
+  auto* shape = static_cast<Shape*>(std::malloc(sizeof(Shape) + sizeof(FieldName) * (count > 0 ? count : 1)));
+  if (shape == nullptr) throw std::bad_alloc();
+  shape->refs = refs;
+  shape->count = 0;  // grows as names are filled in
+  shape->names = reinterpret_cast<FieldName*>(shape + 1);
+  return shape;
+}
+
+void release_shape(Shape* shape) noexcept {
+  if (shape == nullptr || shape->refs == 0) return;
+  if (--shape->refs > 0) return;
+  for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(shape->names[i].str);
+  std::free(shape);
+}
+
+// Appends a name whose `str` reference is stolen.
+void push_name(Shape* shape, PyObject* name) {
+  Py_ssize_t size = 0;
+  const char* data = PyUnicode_AsUTF8AndSize(name, &size);
+  if (data == nullptr) {
+    Py_DECREF(name);
+    raise();
+  }
+  shape->names[shape->count++] = FieldName{name, data, size};
+}
+
+}  // namespace
+
+Shape* immortal_shape(const std::string_view* keys, std::size_t count) {
+  Shape* shape = allocate_shape(static_cast<Py_ssize_t>(count), 0);
+  try {
+    for (std::size_t i = 0; i < count; ++i) push_name(shape, interned(keys[i]));
+  } catch (...) {
+    for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(shape->names[i].str);
+    std::free(shape);
+    throw;
+  }
+  return shape;
+}
+
+// --- Instances --------------------------------------------------------------------------
+
+namespace {
+
+PyTypeObject object_type_object = {PyVarObject_HEAD_INIT(nullptr, 0)};
+
+ObjectData* data_of(PyObject* self) {
+  auto* o = reinterpret_cast<ObjectData*>(self);
+  if (o->type_name == nullptr) {
+    // object.__new__(cls) on PyPy gives a zero-filled instance.
+    raise_text(PyExc_TypeError, "uninitialised " + std::string(Py_TYPE(self)->tp_name) +
+                                    " instance: Object instances are made by calling the class");
+  }
+  return o;
+}
+
+// Allocates an instance of `cls` holding the three parts; steals all of them
+// (also on failure).
+PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, PyObject** values) {
+  PyObject* self = cls->tp_alloc(cls, 0);
+  if (self == nullptr) {
+    for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
+    std::free(values);
+    release_shape(shape);
+    Py_DECREF(type_name);
+    raise();
+  }
+  auto* o = reinterpret_cast<ObjectData*>(self);
+  o->type_name = type_name;
+  o->shape = shape;
+  o->values = values;
+  return self;
+}
+
+PyObject** allocate_values(Py_ssize_t count) {
+  auto* values = static_cast<PyObject**>(std::malloc(sizeof(PyObject*) * (count > 0 ? count : 1)));
+  if (values == nullptr) throw std::bad_alloc();
+  return values;
+}
+
+// A new instance of `cls` from a `str` type name and a dict (or null).
+PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* fields) {
+  const Py_ssize_t count = fields != nullptr ? PyDict_Size(fields) : 0;
+  Shape* shape = allocate_shape(count, 1);
+  PyObject** values = nullptr;
+  try {
+    values = allocate_values(count);
+    Py_ssize_t pos = 0;
+    PyObject *key = nullptr, *value = nullptr;
+    while (fields != nullptr && shape->count < count && PyDict_Next(fields, &pos, &key, &value)) {
+      if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str");
+      Py_INCREF(key);
+      push_name(shape, key);
+      Py_INCREF(value);
+      values[shape->count - 1] = value;
+    }
+  } catch (...) {
+    for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
+    std::free(values);
+    release_shape(shape);
+    throw;
+  }
+  Py_INCREF(type_name);
+  return fill_instance(cls, type_name, shape, values);
+}
+
+const char* const new_params[] = {"type_name", "fields"};
+const Signature new_signature{"Object.__new__()", new_params, 2, 1};
+
+PyObject* object_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
+  return guard<PyObject*>(nullptr, [&] {
+    PyObject* bound[2];
+    bind(new_signature, args, kwargs, bound);
+    str_argument(bound[0], "type_name");
+    PyObject* fields = bound[1];
+    if (fields == Py_None) fields = nullptr;
+    if (fields != nullptr && !PyDict_Check(fields)) raise_type_mismatch(fields, "dict", "fields");
+    return instance_from_dict(cls, bound[0], fields);
+  });
+}
+
+void object_dealloc(PyObject* self) {
+  auto* o = reinterpret_cast<ObjectData*>(self);
+  if (o->shape != nullptr) {
+    for (Py_ssize_t i = 0; i < o->shape->count; ++i) Py_XDECREF(o->values[i]);
+    release_shape(o->shape);
+  }
+  std::free(o->values);
+  Py_XDECREF(o->type_name);
+  Py_TYPE(self)->tp_free(self);
+}
+
+PyObject* object_get_type(PyObject* self, void*) {
+  return guard<PyObject*>(nullptr, [&] {
+    ObjectData* o = data_of(self);
+    Py_INCREF(o->type_name);
+    return o->type_name;
+  });
+}
+
+PyObject* object_dir(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] {
+    ObjectData* o = data_of(self);
+    static const char* const fixed[] = {"__type__", "keys", "values", "items", "to_dict"};
+    Ref list = Ref::checked(PyList_New(5 + o->shape->count));
+    for (Py_ssize_t i = 0; i < 5; ++i) PyList_SET_ITEM(list.get(), i, check(PyUnicode_FromString(fixed[i])));
+    for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+      Py_INCREF(o->shape->names[i].str);
+      PyList_SET_ITEM(list.get(), 5 + i, o->shape->names[i].str);
+    }
+    return list.release();
+  });
+}
+
+PyObject* object_keys_method(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_keys(data_of(self)); });
+}
+
+PyObject* object_values_method(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] {
+    ObjectData* o = data_of(self);
+    Ref list = Ref::checked(PyList_New(o->shape->count));
+    for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+      Py_INCREF(o->values[i]);
+      PyList_SET_ITEM(list.get(), i, o->values[i]);
+    }
+    return list.release();
+  });
+}
+
+PyObject* object_items_method(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_items(data_of(self)); });
+}
+
+PyObject* object_to_dict_method(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] { return object_to_dict(data_of(self)); });
+}
+
+PyObject* object_subscript(PyObject* self, PyObject* key) {
+  return guard<PyObject*>(nullptr, [&] {
+    ObjectData* o = data_of(self);
+    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+    const Py_ssize_t i = find_field(o, key);
+    if (i < 0) {
+      PyErr_SetObject(PyExc_KeyError, key);
+      raise();
+    }
+    Py_INCREF(o->values[i]);
+    return o->values[i];
+  });
+}
+
+int object_contains(PyObject* self, PyObject* key) {
+  return guard<int>(-1, [&] {
+    ObjectData* o = data_of(self);
+    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+    return find_field(o, key) >= 0 ? 1 : 0;
+  });
+}
+
+Py_ssize_t object_length(PyObject* self) {
+  return guard<Py_ssize_t>(-1, [&] { return data_of(self)->shape->count; });
+}
+
+PyObject* object_iter(PyObject* self) {
+  return guard<PyObject*>(nullptr, [&] {
+    Ref keys = Ref::checked(object_keys(data_of(self)));
+    return check(PyObject_GetIter(keys.get()));
+  });
+}
+
+PyObject* object_repr_slot(PyObject* self) {
+  return guard<PyObject*>(nullptr, [&] { return object_repr(data_of(self)); });
+}
+
+PyObject* object_getattro(PyObject* self, PyObject* name) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    PyObject* found = PyObject_GenericGetAttr(self, name);
+    if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
+    ObjectData* o = reinterpret_cast<ObjectData*>(self);
+    if (o->type_name == nullptr) return nullptr;  // keep the AttributeError
+    PyErr_Clear();
+    const Py_ssize_t i = find_field(o, name);
+    if (i < 0) raise_no_attribute(utf8(o->type_name), name);
+    Py_INCREF(o->values[i]);
+    return o->values[i];
+  });
+}
+
+int object_setattro(PyObject* self, PyObject* name, PyObject* value) {
+  return guard<int>(-1, [&] {
+    // Instances of Object itself hold nothing besides their fields; classes
+    // made from it (records, class statements) have an instance dict.
+    if (Py_TYPE(self) != object_type()) return PyObject_GenericSetAttr(self, name, value);
+    if (_PyType_Lookup(Py_TYPE(self), name) != nullptr) {
+      std::string message = "'Object' object attribute '";
+      message += utf8(name);
+      message += "' is read-only";
+      raise_text(PyExc_AttributeError, message);
+    }
+    raise_no_attribute("Object", name);
+  });
+}
+
+bool objects_equal(ObjectData* a, ObjectData* b) {
+  if (a == b && a->shape->count == 0) return true;
+  if (PyUnicode_Compare(a->type_name, b->type_name) != 0) {
+    if (PyErr_Occurred()) raise();
+    return false;
+  }
+  if (a->shape->count != b->shape->count) return false;
+  if (a->shape != b->shape) {
+    for (Py_ssize_t i = 0; i < a->shape->count; ++i) {
+      const FieldName& x = a->shape->names[i];
+      const FieldName& y = b->shape->names[i];
+      if (x.str != y.str && (x.size != y.size || std::memcmp(x.utf8, y.utf8, x.size) != 0)) return false;
+    }
+  }
+  for (Py_ssize_t i = 0; i < a->shape->count; ++i) {
+    // The interpreter's ==, then the truth of its result: no identity
+    // shortcut, so a NaN field is unequal even to itself.
+    Ref result = Ref::checked(PyObject_RichCompare(a->values[i], b->values[i], Py_EQ));
+    if (check_rc(PyObject_IsTrue(result.get())) == 0) return false;
+  }
+  return true;
+}
+
+PyObject* object_richcompare(PyObject* self, PyObject* other, int op) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    if (op == Py_EQ) {
+      ObjectData* a = data_of(self);
+      if (!is_object(other)) Py_RETURN_FALSE;
+      const bool equal = objects_equal(a, data_of(other));
+      return new_ref(equal ? Py_True : Py_False);
+    }
+    if (op == Py_NE) {
+      data_of(self);
+      Ref result = Ref::checked(PyObject_RichCompare(self, other, Py_EQ));
+      const int truth = check_rc(PyObject_IsTrue(result.get()));
+      return new_ref(truth ? Py_False : Py_True);
+    }
+    Py_RETURN_NOTIMPLEMENTED;
+  });
+}
+
+PyMethodDef object_methods[] = {
+    {"__dir__", object_dir, METH_NOARGS, "__dir__($self)\n--\n\n"},
+    {"keys", object_keys_method, METH_NOARGS,
+     "keys($self)\n--\n\nThe field names, in the order they are declared on the model."},
+    {"values", object_values_method, METH_NOARGS, "values($self)\n--\n\n"},
+    {"items", object_items_method, METH_NOARGS, "items($self)\n--\n\n"},
+    {"to_dict", object_to_dict_method, METH_NOARGS,
+     "to_dict($self)\n--\n\nA plain, recursively converted `dict` \xe2\x80\x94 handy for `json.dumps` or `pprint`."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyGetSetDef object_getset[] = {
+    {"__type__", object_get_type, nullptr, "The name of the model this object was deserialized from.", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMappingMethods object_mapping = {object_length, object_subscript, nullptr};
+PySequenceMethods object_sequence = {object_length, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr,       nullptr, object_contains, nullptr, nullptr};
+
+// --- Plain conversion ---------------------------------------------------------------------
+
+// Bounds the recursion for values built by Python code (a list holding
+// itself, or very deep nesting); document trees stay far below it.
+constexpr int kMaxPlainDepth = 1000;
+
+PyObject* to_plain(PyObject* value, int depth);
+
+PyObject* dict_to_plain(ObjectData* o, int depth) {
+  Ref dict = Ref::checked(PyDict_New());
+  for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+    Ref plain = Ref::steal(to_plain(o->values[i], depth + 1));
+    check_rc(PyDict_SetItem(dict.get(), o->shape->names[i].str, plain.get()));
+  }
+  return dict.release();
+}
+
+PyObject* to_plain(PyObject* value, int depth) {
+  if (depth > kMaxPlainDepth) {
+    raise_text(PyExc_RecursionError, "maximum recursion depth exceeded while converting to a plain dict");
+  }
+  if (is_object(value)) return dict_to_plain(data_of(value), depth);
+  if (PyList_Check(value)) {
+    // The list may change while its items are converted (by a value's
+    // Python code); never index past its current end.
+    const Py_ssize_t n = PyList_GET_SIZE(value);
+    Ref list = Ref::checked(PyList_New(0));
+    for (Py_ssize_t i = 0; i < n && i < PyList_GET_SIZE(value); ++i) {
+      Ref item = Ref::borrow(PyList_GET_ITEM(value, i));
+      Ref plain = Ref::steal(to_plain(item.get(), depth + 1));
+      check_rc(PyList_Append(list.get(), plain.get()));
+    }
+    return list.release();
+  }
+  if (PyDict_Check(value)) {
+    Ref items = Ref::checked(PyDict_Items(value));
+    Ref dict = Ref::checked(PyDict_New());
+    const Py_ssize_t n = PyList_GET_SIZE(items.get());
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      PyObject* pair = PyList_GET_ITEM(items.get(), i);
+      Ref plain = Ref::steal(to_plain(PyTuple_GET_ITEM(pair, 1), depth + 1));
+      check_rc(PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(pair, 0), plain.get()));
+    }
+    return dict.release();
+  }
+  Py_INCREF(value);
+  return value;
+}
+
+// --- Registry -----------------------------------------------------------------------------
+
+PyObject* classes = nullptr;  // CLASSES: record name -> class
+std::vector<PyObject*> protected_classes;
+
+void publish(PyObject* name, PyObject* cls) {
+  Ref module = Ref::steal(PyImport_ImportModule("zavlek.rir"));
+  if (!module) {
+    PyErr_Clear();  // no package module: nothing is published
+    return;
+  }
+  // The document classes share their names with the root records; a
+  // record class must not take the place of a document class there.
+  Ref current = Ref::steal(PyObject_GetAttr(module.get(), name));
+  if (!current) {
+    PyErr_Clear();
+  } else {
+    for (PyObject* kept : protected_classes) {
+      if (current.get() == kept) return;
+    }
+  }
+  check_rc(PyObject_SetAttr(module.get(), name, cls));
+}
+
+}  // namespace
+
+namespace {
+PyTypeObject* adopted_type = nullptr;
+}  // namespace
+
+void adopt_object_type(PyTypeObject* type) { adopted_type = type; }
+
+PyTypeObject* object_type() {
+  if (adopted_type != nullptr) return adopted_type;
+  PyTypeObject* t = &object_type_object;
+  if (t->tp_flags & Py_TPFLAGS_READY) return t;
+  t->tp_name = "zavlek.rir.Object";
+  t->tp_basicsize = sizeof(ObjectData);
+  t->tp_itemsize = 0;
+  t->tp_dealloc = object_dealloc;
+  t->tp_repr = object_repr_slot;
+  t->tp_as_sequence = &object_sequence;
+  t->tp_as_mapping = &object_mapping;
+  t->tp_hash = PyObject_HashNotImplemented;
+  t->tp_getattro = object_getattro;
+  t->tp_setattro = object_setattro;
+  t->tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE;
+  t->tp_doc =
+      "Object(type_name, fields=None)\n--\n\n"
+      "A model instance: an ordered set of named fields plus the name of the model type it came from.";
+  t->tp_richcompare = object_richcompare;
+  t->tp_iter = object_iter;
+  t->tp_methods = object_methods;
+  t->tp_getset = object_getset;
+  t->tp_new = object_new;
+  check_rc(PyType_Ready(t));
+  return t;
+}
+
+Py_ssize_t find_field(ObjectData* o, PyObject* key) {
+  const Shape* shape = o->shape;
+  for (Py_ssize_t i = 0; i < shape->count; ++i) {
+    if (shape->names[i].str == key) return i;
+  }
+  const std::string_view text = utf8(key);
+  for (Py_ssize_t i = 0; i < shape->count; ++i) {
+    const FieldName& name = shape->names[i];
+    if (static_cast<std::size_t>(name.size) == text.size() && std::memcmp(name.utf8, text.data(), text.size()) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+PyObject* object_keys(ObjectData* o) {
+  Ref list = Ref::checked(PyList_New(o->shape->count));
+  for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+    Py_INCREF(o->shape->names[i].str);
+    PyList_SET_ITEM(list.get(), i, o->shape->names[i].str);
+  }
+  return list.release();
+}
+
+PyObject* object_items(ObjectData* o) {
+  Ref list = Ref::checked(PyList_New(o->shape->count));
+  for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+    PyList_SET_ITEM(list.get(), i, check(PyTuple_Pack(2, o->shape->names[i].str, o->values[i])));
+  }
+  return list.release();
+}
+
+PyObject* object_repr(ObjectData* o) {
+  std::string text(utf8(o->type_name));
+  text += '(';
+  for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
+    if (i > 0) text += ", ";
+    text.append(o->shape->names[i].utf8, o->shape->names[i].size);
+    text += '=';
+    Ref r = Ref::checked(PyObject_Repr(o->values[i]));
+    Py_ssize_t size = 0;
+    if (const char* data = PyUnicode_AsUTF8AndSize(r.get(), &size)) {
+      text.append(data, static_cast<std::size_t>(size));
+      continue;
+    }
+    // Lone surrogates (only in reprs made by Python code) become U+FFFD.
+    PyErr_Clear();
+    Ref bytes = Ref::checked(PyUnicode_AsEncodedString(r.get(), "utf-8", "surrogatepass"));
+    Ref clean = Ref::checked(PyUnicode_DecodeUTF8(PyBytes_AS_STRING(bytes.get()), PyBytes_GET_SIZE(bytes.get()), "replace"));
+    text += utf8(clean.get());
+  }
+  text += ')';
+  return new_str(text);
+}
+
+PyObject* object_to_dict(ObjectData* o) { return dict_to_plain(o, 0); }
+
+// --- Registry -------------------------------------------------------------------------------
+
+PyObject* class_for(PyObject* name) {
+  if (classes == nullptr) classes = check(PyDict_New());
+  PyObject* found = PyDict_GetItemWithError(classes, name);
+  if (found != nullptr) {
+    if (!PyType_Check(found)) raise_type_mismatch(found, "type");
+    return found;
+  }
+  if (PyErr_Occurred()) raise();
+  Ref namespace_dict = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(namespace_dict.get(), "__module__", Ref::checked(PyUnicode_FromString("zavlek.rir")).get()));
+  Ref bases = Ref::checked(PyTuple_Pack(1, reinterpret_cast<PyObject*>(object_type())));
+  Ref cls = Ref::checked(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PyType_Type), name, bases.get(),
+                                                      namespace_dict.get(), nullptr));
+  if (!PyType_Check(cls.get())) raise_type_mismatch(cls.get(), "type");
+  // Registered before it is published, so that a failed publication never
+  // leads to a second class for the same name.
+  check_rc(PyDict_SetItem(classes, name, cls.get()));
+  publish(name, cls.get());
+  return cls.get();  // the registry holds it
+}
+
+bool plain_class(PyObject* cls) {
+  static PyObject* new_name = interned("__new__");
+  static PyObject* init_name = interned("__init__");
+  static PyObject* base_new = _PyType_Lookup(object_type(), new_name);
+  static PyObject* base_init = _PyType_Lookup(object_type(), init_name);
+  auto* type = reinterpret_cast<PyTypeObject*>(cls);
+  return _PyType_Lookup(type, new_name) == base_new && _PyType_Lookup(type, init_name) == base_init;
+}
+
+PyObject* make_object(PyObject* name, PyObject* fields) {
+  PyObject* cls = class_for(name);
+  if (plain_class(cls)) return instance_from_dict(reinterpret_cast<PyTypeObject*>(cls), name, fields);
+  return check(PyObject_CallFunctionObjArgs(cls, name, fields, nullptr));
+}
+
+PyObject* make_object(PyObject* cls, PyObject* name, Shape* shape, PyObject** values) {
+  if (plain_class(cls)) {
+    PyObject** owned = nullptr;
+    try {
+      owned = allocate_values(shape->count);
+    } catch (...) {
+      for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
+      throw;
+    }
+    std::memcpy(owned, values, sizeof(PyObject*) * shape->count);
+    Py_INCREF(name);
+    return fill_instance(reinterpret_cast<PyTypeObject*>(cls), name, shape, owned);
+  }
+  // The class has been given its own construction: call it as Python would.
+  Ref fields;
+  try {
+    fields = Ref::checked(PyDict_New());
+    for (Py_ssize_t i = 0; i < shape->count; ++i) {
+      check_rc(PyDict_SetItem(fields.get(), shape->names[i].str, values[i]));
+    }
+  } catch (...) {
+    for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
+    throw;
+  }
+  for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
+  return check(PyObject_CallFunctionObjArgs(cls, name, fields.get(), nullptr));
+}
+
+void protect_from_publication(PyObject* cls) {
+  for (PyObject* kept : protected_classes) {
+    if (kept == cls) return;
+  }
+  protected_classes.push_back(cls);
+}
+
+}  // namespace zavlek::py

@@ -1,0 +1,77 @@
+// `Object`: the generic read-only record class, its per-record-name
+// subclasses (the registry) and the plain conversion behind `to_dict`.
+#pragma once
+
+#include <Python.h>
+
+#include <string_view>
+
+namespace zavlek::py {
+
+struct FieldName {
+  PyObject* str;     // the name as a `str`
+  const char* utf8;  // its UTF-8 text, owned by `str`
+  Py_ssize_t size;
+};
+
+// The field names of an instance. Objects converted from records share the
+// shape of their record type, which lives for the whole process; an Object
+// made by Python code owns a shape of its own.
+struct Shape {
+  Py_ssize_t refs;  // 0: lives for the whole process
+  Py_ssize_t count;
+  FieldName* names;
+};
+
+// A shape of the given field names (interned), living for the whole process.
+Shape* immortal_shape(const std::string_view* keys, std::size_t count);
+
+struct ObjectData {
+  PyObject_HEAD
+  PyObject* type_name;  // `str`; null only in an instance made by object.__new__
+  Shape* shape;
+  PyObject** values;  // shape->count references
+};
+
+// The class `Object`, made ready on first use.
+PyTypeObject* object_type();
+// Makes `type` (the `Object` class of an already loaded `_zavlek`) the class
+// this copy of the code works with. Used only by the test-only hook module,
+// so that its objects are instances of the real class.
+void adopt_object_type(PyTypeObject* type);
+inline bool is_object(PyObject* o) { return PyObject_TypeCheck(o, object_type()); }
+
+// --- The record class registry ------------------------------------------------
+
+// The class registered for a record name, created and published on first
+// use. Borrowed: the registry keeps every class for the whole process.
+PyObject* class_for(PyObject* name);
+
+// Whether instances of `cls` may be allocated directly instead of calling
+// the class: true unless the class has gained a `__new__` or `__init__` of
+// its own since it was made.
+bool plain_class(PyObject* cls);
+
+// A new instance of the record class `name` holding `fields` (a dict) in
+// its order.
+PyObject* make_object(PyObject* name, PyObject* fields);
+
+// A new instance of the record class `cls` (from class_for(name)) whose
+// fields are `shape`'s names and `values`. Steals the references in
+// `values` (also on failure).
+PyObject* make_object(PyObject* cls, PyObject* name, Shape* shape, PyObject** values);
+
+// Publication in "zavlek.rir" never replaces one of these classes.
+void protect_from_publication(PyObject* cls);
+
+// --- Operations shared with the document classes ---------------------------------
+
+// Field lookup by a `str` key: the index, or -1. Raises for a key that cannot
+// be encoded as UTF-8.
+Py_ssize_t find_field(ObjectData* o, PyObject* key);
+PyObject* object_keys(ObjectData* o);
+PyObject* object_items(ObjectData* o);
+PyObject* object_repr(ObjectData* o);
+PyObject* object_to_dict(ObjectData* o);
+
+}  // namespace zavlek::py

@@ -1,0 +1,137 @@
+"""Loading documents: argument binding, file errors and reading errors."""
+import os
+import pathlib
+
+import pytest
+
+from zavlek.rir import LicenseClassifications, RepositoryConfiguration, RirResult
+
+DOCUMENT_CLASSES = [LicenseClassifications, RepositoryConfiguration, RirResult]
+by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+
+
+def binding_cases(method, param):
+    full = "{cls}." + method + "()"
+    return [
+        ((), {}, full + " missing 1 required positional argument: '" + param + "'"),
+        (("a", "b"), {}, full + " takes 1 positional arguments but 2 were given"),
+        (("a", "b", "c"), {}, full + " takes 1 positional arguments but 3 were given"),
+        ((), {"other": "a"}, full + " got an unexpected keyword argument 'other'"),
+        (("a",), {"other": "a"}, full + " got an unexpected keyword argument 'other'"),
+        (("a",), {param: "a"}, full + " got multiple values for argument '" + param + "'"),
+        (("a", "b"), {"other": "a"}, full + " takes 1 positional arguments but 2 were given"),
+    ]
+
+
+@by_name
+@pytest.mark.parametrize(
+    "method, args, kwargs, text",
+    [("from_yaml_str",) + c for c in binding_cases("from_yaml_str", "s")]
+    + [("from_yaml_file",) + c for c in binding_cases("from_yaml_file", "path")],
+)
+def test_argument_binding_texts(cls, method, args, kwargs, text):
+    with pytest.raises(TypeError) as info:
+        getattr(cls, method)(*args, **kwargs)
+    assert str(info.value) == text.format(cls=cls.__name__)
+
+
+@by_name
+@pytest.mark.parametrize(
+    "method, value, text",
+    [
+        ("from_yaml_str", 5, "'int' object is not an instance of 'str'"),
+        ("from_yaml_str", None, "'None' is not an instance of 'str'"),
+        ("from_yaml_str", b"a: 1", "'bytes' object is not an instance of 'str'"),
+        ("from_yaml_file", b"/tmp/x", "'bytes' object is not an instance of 'str'"),
+        ("from_yaml_file", pathlib.Path("/tmp/x"), "'PosixPath' object is not an instance of 'str'"),
+        ("from_yaml_file", None, "'None' is not an instance of 'str'"),
+    ],
+)
+def test_argument_type_mismatch(cls, method, value, text):
+    with pytest.raises(TypeError) as info:
+        getattr(cls, method)(value)
+    assert str(info.value) == text
+
+
+@by_name
+def test_surrogates_in_arguments(cls):
+    with pytest.raises(UnicodeEncodeError):
+        cls.from_yaml_str("a: \udc80")
+    with pytest.raises(UnicodeEncodeError):
+        cls.from_yaml_file("/tmp/\udc80")
+
+
+@pytest.fixture
+def files(tmp_path):
+    bad = tmp_path / "latin1.yml"
+    bad.write_bytes(b"categories:\n- name: caf\xe9\n")
+    surrogate = tmp_path / "surrogate.yml"
+    surrogate.write_bytes(b"categories: []\n# \xed\xa0\x80\n")
+    unreadable = tmp_path / "unreadable.yml"
+    unreadable.write_text("categories: []\n")
+    unreadable.chmod(0)
+    return tmp_path
+
+
+def file_error(cls, path):
+    with pytest.raises(OSError) as info:
+        cls.from_yaml_file(path)
+    assert type(info.value) is OSError
+    assert info.value.errno is None
+    assert len(info.value.args) == 1
+    return str(info.value)
+
+
+@by_name
+def test_file_errors(cls, files):
+    assert file_error(cls, str(files / "missing.yml")) == "No such file or directory (os error 2)"
+    assert file_error(cls, str(files)) == "Is a directory (os error 21)"
+    assert file_error(cls, str(files / "a\0b")) == "file name contained an unexpected NUL byte"
+    assert file_error(cls, str(files / "latin1.yml")) == "stream did not contain valid UTF-8"
+    # An encoded surrogate is not UTF-8 either.
+    assert file_error(cls, str(files / "surrogate.yml")) == "stream did not contain valid UTF-8"
+    if os.geteuid() != 0:
+        assert file_error(cls, str(files / "unreadable.yml")) == "Permission denied (os error 13)"
+
+
+@by_name
+def test_relative_paths_resolve_against_the_current_directory(cls, files, monkeypatch):
+    monkeypatch.chdir(files)
+    assert file_error(cls, "missing.yml") == "No such file or directory (os error 2)"
+    assert file_error(cls, "latin1.yml") == "stream did not contain valid UTF-8"
+
+
+@by_name
+@pytest.mark.parametrize("text", ["a: [", "- a\n- b\n", "key: value\n", "--- 1\n--- 2\n"])
+def test_unreadable_documents_raise_value_error(cls, text):
+    with pytest.raises(ValueError):
+        cls.from_yaml_str(text)
+    with pytest.raises(ValueError):
+        cls.from_yaml_str(s=text)
+
+
+@by_name
+def test_uninitialised_instance_fails_cleanly(cls):
+    try:
+        doc = object.__new__(cls)
+    except TypeError:
+        pytest.skip("the interpreter refuses object.__new__ for this class")
+    for operation in [
+        repr,
+        len,
+        iter,
+        lambda d: d["categories"],
+        lambda d: "categories" in d,
+        lambda d: d.keys(),
+        lambda d: d.items(),
+        lambda d: d.to_dict(),
+        lambda d: d.to_json(),
+        lambda d: d.__dir__(),
+    ]:
+        with pytest.raises(TypeError, match="uninitialised"):
+            operation(doc)
+    with pytest.raises(AttributeError):
+        doc.categories
+    with pytest.raises(AttributeError):
+        doc.extra = 1
+    del doc

@@ -1,0 +1,87 @@
+import importlib
+import sys
+import types
+
+import pytest
+
+import zavlek._zavlek as native
+import zavlek.rir
+from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration, RirResult
+
+CLASS_NAMES = ["Object", "LicenseClassifications", "RepositoryConfiguration", "RirResult"]
+DOCUMENT_CLASSES = [LicenseClassifications, RepositoryConfiguration, RirResult]
+
+
+def test_module_layout():
+    assert native.__all__ == ["rir"]
+    assert native.rir.__all__ == CLASS_NAMES
+    assert native.rir.__name__ == "zavlek.rir"
+    assert sys.modules["zavlek._zavlek.rir"] is native.rir
+    # The module has no functions and nothing beyond the submodule.
+    own = {name for name in vars(native) if not name.startswith("__")}
+    assert own == {"rir"}
+    assert "zavlek._zavlek" in native.__doc__
+
+
+def test_sys_modules_key_is_not_the_submodule_name():
+    # The package module zavlek.rir is the fixture's rir.py, not the
+    # native submodule.
+    assert sys.modules["zavlek.rir"] is not native.rir
+    assert isinstance(sys.modules["zavlek.rir"], types.ModuleType)
+
+
+@pytest.mark.parametrize("name", CLASS_NAMES)
+def test_class_names(name):
+    cls = getattr(native.rir, name)
+    assert cls.__module__ == "zavlek.rir"
+    assert cls.__name__ == name
+    assert cls.__bases__ == (object,)
+    assert getattr(zavlek.rir, name) is cls
+
+
+def test_package_module_reexports_the_classes():
+    assert zavlek.rir.__all__ == CLASS_NAMES
+
+
+def test_reimport_reuses_the_class_objects():
+    old_module = sys.modules.pop("zavlek._zavlek")
+    old_rir = sys.modules.pop("zavlek._zavlek.rir")
+    try:
+        fresh = importlib.import_module("zavlek._zavlek")
+        assert fresh is not old_module
+        assert fresh.rir is not old_rir
+        assert sys.modules["zavlek._zavlek.rir"] is fresh.rir
+        assert fresh.__all__ == ["rir"]
+        assert fresh.rir.__all__ == CLASS_NAMES
+        for name in CLASS_NAMES:
+            assert getattr(fresh.rir, name) is getattr(old_rir, name)
+    finally:
+        sys.modules["zavlek._zavlek"] = old_module
+        sys.modules["zavlek._zavlek.rir"] = old_rir
+
+
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_document_classes_cannot_be_instantiated(cls):
+    with pytest.raises(TypeError, match="cannot create 'zavlek.rir.%s' instances" % cls.__name__):
+        cls()
+    with pytest.raises(TypeError):
+        cls.__new__(cls)
+
+
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_document_classes_cannot_be_subclassed(cls):
+    with pytest.raises(TypeError, match="is not an acceptable base type"):
+        type("Derived", (cls,), {})
+    with pytest.raises(TypeError):
+
+        class Derived(cls):
+            pass
+
+
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_document_classes_have_no_docstring(cls):
+    assert cls.__doc__ is None
+
+
+def test_object_class_docstring():
+    assert Object.__doc__.startswith("A model instance")

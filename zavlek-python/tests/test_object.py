@@ -1,0 +1,403 @@
+import math
+
+import pytest
+
+from zavlek.rir import Object
+
+
+def sample():
+    return Object("A", {"x": 1, "y": "s"})
+
+
+# --- construction -------------------------------------------------------------
+
+
+@pytest.mark.parametrize(
+    "args, kwargs",
+    [(("A",), {}), (("A", None), {}), ((), {"type_name": "A"}), (("A",), {"fields": None}), (("A", {}), {})],
+)
+def test_construction_without_fields(args, kwargs):
+    obj = Object(*args, **kwargs)
+    assert len(obj) == 0
+    assert obj.keys() == []
+    assert repr(obj) == "A()"
+    assert obj == Object("A")
+    assert obj.__type__ == "A"
+
+
+def test_construction_by_keyword():
+    assert Object(type_name="A", fields={"x": 1}) == Object("A", {"x": 1})
+
+
+def test_fields_keep_dict_order_and_values_unchanged():
+    value = [1, 2]
+    obj = Object("A", {"y": value, "x": None})
+    assert obj.keys() == ["y", "x"]
+    assert obj["y"] is value
+
+
+def test_fields_dict_is_copied_but_values_are_shared():
+    fields = {"x": [1]}
+    obj = Object("A", fields)
+    fields["y"] = 2
+    del fields["x"]
+    assert obj.keys() == ["x"]
+    obj["x"].append(2)
+    assert obj["x"] == [1, 2]
+
+
+def test_dict_subclass_is_accepted():
+    class D(dict):
+        pass
+
+    assert Object("A", D(x=1)) == Object("A", {"x": 1})
+
+
+@pytest.mark.parametrize(
+    "call, text, note",
+    [
+        (lambda: Object(5), "'int' object is not an instance of 'str'", "type_name"),
+        (lambda: Object(None), "'None' is not an instance of 'str'", "type_name"),
+        (lambda: Object(b"A"), "'bytes' object is not an instance of 'str'", "type_name"),
+        (lambda: Object("A", []), "'list' object is not an instance of 'dict'", "fields"),
+        (lambda: Object("A", fields=5), "'int' object is not an instance of 'dict'", "fields"),
+        (lambda: Object("A", {1: 2}), "'int' object is not an instance of 'str'", None),
+        (lambda: Object("A", {"x": 1, None: 2}), "'None' is not an instance of 'str'", None),
+    ],
+)
+def test_construction_type_mismatch(call, text, note):
+    with pytest.raises(TypeError) as info:
+        call()
+    assert str(info.value) == text
+    notes = getattr(info.value, "__notes__", None)
+    if hasattr(BaseException, "add_note"):
+        assert notes == (["while processing '%s'" % note] if note else None)
+    else:
+        assert notes is None
+
+
+@pytest.mark.parametrize(
+    "call, text",
+    [
+        (lambda: Object(), "Object.__new__() missing 1 required positional argument: 'type_name'"),
+        (lambda: Object(fields={}), "Object.__new__() missing 1 required positional argument: 'type_name'"),
+        (lambda: Object("A", None, 3), "Object.__new__() takes from 1 to 2 positional arguments but 3 were given"),
+        (lambda: Object("A", None, 3, 4), "Object.__new__() takes from 1 to 2 positional arguments but 4 were given"),
+        (lambda: Object("A", name=1), "Object.__new__() got an unexpected keyword argument 'name'"),
+        (lambda: Object(fields=None, other=1), "Object.__new__() got an unexpected keyword argument 'other'"),
+        (lambda: Object("A", type_name="B"), "Object.__new__() got multiple values for argument 'type_name'"),
+        (lambda: Object("A", None, fields={}), "Object.__new__() got multiple values for argument 'fields'"),
+        # The order of the checks: too many positional arguments first, then
+        # unknown keywords, then repeated ones, then missing ones.
+        (lambda: Object("A", None, 3, bad=1), "Object.__new__() takes from 1 to 2 positional arguments but 3 were given"),
+        (lambda: Object("A", type_name="B", bad=1), "Object.__new__() got an unexpected keyword argument 'bad'"),
+        (lambda: Object(bad=1), "Object.__new__() got an unexpected keyword argument 'bad'"),
+    ],
+)
+def test_argument_binding_texts(call, text):
+    with pytest.raises(TypeError) as info:
+        call()
+    assert str(info.value) == text
+
+
+def test_surrogates_are_refused():
+    with pytest.raises(UnicodeEncodeError):
+        Object("A\udc80")
+    with pytest.raises(UnicodeEncodeError):
+        Object("A", {"\ud800": 1})
+    with pytest.raises(UnicodeEncodeError):
+        sample()["\udc80"]
+
+
+# --- mapping behaviour ----------------------------------------------------------
+
+
+def test_mapping_views():
+    obj = sample()
+    assert repr(obj) == "A(x=1, y='s')"
+    assert obj.keys() == ["x", "y"]
+    assert obj.values() == [1, "s"]
+    assert obj.items() == [("x", 1), ("y", "s")]
+    assert list(obj) == ["x", "y"]
+    assert len(obj) == 2
+    assert obj.__type__ == "A"
+    assert obj["x"] == 1
+    assert obj.y == "s"
+    assert "x" in obj and "z" not in obj
+
+
+def test_views_are_new_lists():
+    obj = sample()
+    keys = obj.keys()
+    keys.append("z")
+    obj.values().clear()
+    assert obj.keys() == ["x", "y"]
+    assert obj.values() == [1, "s"]
+    assert obj.keys() is not obj.keys()
+
+
+@pytest.mark.parametrize("key", [1, None, b"x", ("x",)])
+def test_non_str_keys_raise_type_error(key):
+    obj = sample()
+    with pytest.raises(TypeError) as info:
+        obj[key]
+    assert "object is not an instance of 'str'" in str(info.value) or "is not an instance of 'str'" in str(info.value)
+    with pytest.raises(TypeError):
+        key in obj
+
+
+def test_missing_key_and_attribute():
+    obj = Object("Rec", {"x": 1})
+    with pytest.raises(KeyError) as info:
+        obj["missing"]
+    assert info.value.args == ("missing",)
+    with pytest.raises(AttributeError) as info:
+        obj.missing
+    # The text names the record name, not the class.
+    assert str(info.value) == "'Rec' object has no attribute 'missing'"
+
+
+def test_lookup_is_exact_and_case_sensitive():
+    obj = Object("A", {"Name": 1, "name": 2, "é": 3})
+    assert obj["name"] == 2
+    assert obj["Name"] == 1
+    assert obj["é"] == 3
+    assert "NAME" not in obj
+    # A key built at run time (not the same str object) is found by text.
+    assert obj["".join(["na", "me"])] == 2
+
+
+def test_class_attributes_win_over_fields():
+    obj = Object("A", {"keys": 1, "__type__": 2, "to_dict": 3, "plain": 4})
+    assert callable(obj.keys)
+    assert obj["keys"] == 1
+    assert obj.__type__ == "A"
+    assert obj["__type__"] == 2
+    assert obj.plain == 4
+
+
+def test_dir_lists_methods_then_fields_unsorted():
+    obj = Object("A", {"zeta": 1, "alpha": 2})
+    assert obj.__dir__() == ["__type__", "keys", "values", "items", "to_dict", "zeta", "alpha"]
+    assert dir(obj) == sorted(["__type__", "keys", "values", "items", "to_dict", "zeta", "alpha"])
+
+
+def test_repr_of_nested_values_and_failing_repr():
+    class Bad:
+        def __repr__(self):
+            raise RuntimeError("no repr")
+
+    assert repr(Object("A", {"o": Object("B", {"l": [1]}), "n": None})) == "A(o=B(l=[1]), n=None)"
+    with pytest.raises(RuntimeError, match="no repr"):
+        repr(Object("A", {"b": Bad()}))
+
+
+def test_repr_replaces_lone_surrogates():
+    class Odd:
+        def __repr__(self):
+            return "x\udc80y"
+
+    text = repr(Object("A", {"o": Odd()}))
+    assert text.startswith("A(o=x") and text.endswith("y)")
+    assert "\udc80" not in text
+    assert "\ufffd" in text
+
+
+# --- immutability -----------------------------------------------------------------
+
+
+def test_instances_of_object_refuse_attributes():
+    obj = sample()
+    with pytest.raises(AttributeError):
+        obj.extra = 1
+    with pytest.raises(AttributeError):
+        obj.x = 2
+    with pytest.raises(AttributeError):
+        obj.keys = 2
+    with pytest.raises(AttributeError):
+        del obj.x
+    assert obj.x == 1
+
+
+def test_subclasses_keep_their_instance_dict():
+    class Sub(Object):
+        pass
+
+    obj = Sub("A", {"x": 1, "y": 2})
+    assert type(obj) is Sub
+    obj.extra = 3
+    obj.x = 10  # an instance attribute takes precedence over the field
+    assert obj.extra == 3
+    assert obj.x == 10
+    assert obj["x"] == 1
+    assert obj.y == 2
+
+
+def test_subclass_with_own_constructor():
+    class Named(Object):
+        def __init__(self, type_name, fields=None):
+            self.seen = type_name
+
+    obj = Named("A", {"x": 1})
+    assert obj.seen == "A" and obj.x == 1
+
+
+# --- equality and hashing -------------------------------------------------------------
+
+
+@pytest.mark.parametrize(
+    "left, right, equal",
+    [
+        (Object("A"), Object("A"), True),
+        (Object("A", {"x": 1}), Object("A", {"x": 1.0}), True),
+        (Object("A", {"x": 1}), Object("B", {"x": 1}), False),
+        (Object("A", {"x": 1, "y": 2}), Object("A", {"y": 2, "x": 1}), False),
+        (Object("A", {"x": 1}), Object("A", {"x": 1, "y": 2}), False),
+        (Object("A", {"x": 1}), Object("A", {"z": 1}), False),
+        (Object("A", {"x": [Object("B")]}), Object("A", {"x": [Object("B")]}), True),
+        (Object("A"), 5, False),
+        (Object("A"), {"x": 1}, False),
+    ],
+)
+def test_equality(left, right, equal):
+    assert (left == right) is equal
+    assert (left != right) is (not equal)
+
+
+def test_equality_ignores_the_classes():
+    class Sub(Object):
+        pass
+
+    assert Sub("A", {"x": 1}) == Object("A", {"x": 1})
+    assert Object("A", {"x": 1}) == Sub("A", {"x": 1})
+
+
+def test_equality_uses_the_values_own_comparison():
+    nan = math.nan
+    obj = Object("A", {"x": nan})
+    assert obj != Object("A", {"x": nan})  # no identity shortcut
+
+    class Boom:
+        def __eq__(self, other):
+            raise RuntimeError("compare")
+
+    with pytest.raises(RuntimeError, match="compare"):
+        Object("A", {"x": Boom()}) == Object("A", {"x": 1})
+
+
+def test_not_equal_goes_through_the_full_comparison_protocol():
+    class AlwaysEqual(Object):
+        def __eq__(self, other):
+            return True
+
+    assert not (Object("A") != AlwaysEqual("B"))
+    assert not (AlwaysEqual("B") != Object("A"))
+
+
+def test_ordering_and_hashing_are_refused():
+    with pytest.raises(TypeError):
+        Object("A") < Object("A")
+    with pytest.raises(TypeError):
+        Object("A") >= Object("A")
+    with pytest.raises(TypeError):
+        hash(Object("A"))
+    with pytest.raises(TypeError):
+        {Object("A")}
+
+
+# --- plain conversion -------------------------------------------------------------------
+
+
+def test_to_dict_converts_objects_lists_and_dicts_recursively():
+    inner = Object("B", {"v": 1})
+    t = (inner,)
+    s = "text"
+    obj = Object("A", {"l": [inner, [inner]], "d": {"k": inner, 1: [inner]}, "t": t, "s": s, "n": None})
+    plain = obj.to_dict()
+    assert plain == {"l": [{"v": 1}, [{"v": 1}]], "d": {"k": {"v": 1}, 1: [{"v": 1}]}, "t": t, "s": s, "n": None}
+    assert type(plain) is dict
+    assert type(plain["l"][0]) is dict
+    assert plain["t"] is t and plain["t"][0] is inner  # tuples are kept as they are
+    assert plain["s"] is s
+
+
+def test_to_dict_returns_new_containers():
+    lst = [1]
+    obj = Object("A", {"l": lst})
+    assert obj.to_dict()["l"] is not lst
+
+
+def test_to_dict_of_container_subclasses_gives_plain_containers():
+    class L(list):
+        pass
+
+    class D(dict):
+        pass
+
+    plain = Object("A", {"l": L([1]), "d": D(a=1)}).to_dict()
+    assert type(plain["l"]) is list and type(plain["d"]) is dict
+
+
+def test_to_dict_ignores_python_overrides():
+    class Sub(Object):
+        def to_dict(self):
+            return "overridden"
+
+    plain = Object("A", {"s": Sub("B", {"x": 1})}).to_dict()
+    assert plain == {"s": {"x": 1}}
+
+
+@pytest.mark.parametrize("kind", ["list", "dict"])
+def test_to_dict_stops_on_cycles(kind):
+    if kind == "list":
+        container = []
+        container.append(container)
+    else:
+        container = {}
+        container["self"] = container
+    with pytest.raises(RecursionError):
+        Object("A", {"c": container}).to_dict()
+
+
+def test_to_dict_handles_deep_but_finite_nesting():
+    value = "leaf"
+    for _ in range(200):
+        value = [value]
+    plain = Object("A", {"v": value}).to_dict()
+    depth = 0
+    node = plain["v"]
+    while isinstance(node, list):
+        node = node[0]
+        depth += 1
+    assert depth == 200 and node == "leaf"
+
+
+# --- instances made without the constructor -------------------------------------------------
+
+
+def test_uninitialised_instance_fails_cleanly():
+    try:
+        obj = object.__new__(Object)
+    except TypeError:
+        pytest.skip("the interpreter refuses object.__new__ for this class")
+    for operation in [
+        repr,
+        len,
+        iter,
+        lambda o: o["x"],
+        lambda o: "x" in o,
+        lambda o: o.keys(),
+        lambda o: o.values(),
+        lambda o: o.items(),
+        lambda o: o.to_dict(),
+        lambda o: o.__dir__(),
+        lambda o: o.__type__,
+        lambda o: o == Object("A"),
+        lambda o: Object("A") == o,
+        lambda o: o != Object("A"),
+    ]:
+        with pytest.raises(TypeError, match="uninitialised"):
+            operation(obj)
+    with pytest.raises(AttributeError):
+        obj.missing
+    del obj
