@@ -1,0 +1,61 @@
+// Pretty JSON text: two-space indent, ": " after member names, one member
+// per line, "{}"/"[]" for empty containers, no trailing newline. Implements
+// the writer protocol of models/writer.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "models/writer.h"
+
+namespace zavlek::json {
+
+class JsonWriter {
+ public:
+  JsonWriter();
+
+  bool null();
+  bool boolean(bool value);
+  bool u64(std::uint64_t value);
+  bool i64(std::int64_t value);
+  // NaN and infinities have no JSON form and are written as null.
+  bool f64(double value);
+  bool str(std::string_view value);
+
+  bool begin_struct(const RecordInfo& info);
+  bool field(const RecordInfo& info, std::size_t index);
+  bool end_struct(const RecordInfo& info);
+
+  bool begin_map(std::string_view hint, std::size_t size);
+  bool key(std::string_view key);
+  bool end_map();
+
+  bool begin_seq(std::size_t size);
+  bool element();
+  bool end_seq();
+
+  bool fail(std::string_view message);
+
+  // The text written so far; `take` hands it over and leaves the writer empty.
+  std::string take();
+  const std::string& text() const { return out_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  void open(char bracket);
+  void close(char bracket);
+  void member();  // separator, newline and indent before a member or element
+  void newline_indent();
+  void quoted(std::string_view text);
+
+  std::string out_;
+  std::string error_;
+  std::size_t level_ = 0;
+  // Whether the innermost open container has had a member yet; a member's
+  // nested container clears it while open and sets it again when closed.
+  bool has_members_ = false;
+};
+
+}  // namespace zavlek::json
