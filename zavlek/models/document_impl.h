@@ -40,9 +40,10 @@ bool write_json(const Root& root, std::string& out, std::string& error) {
   return true;
 }
 
-#define ZAVLEK_INSTANTIATE_DOCUMENT(Root)                                                        \
-  template std::optional<::zavlek::models::Loaded<Root>> ::zavlek::models::load_document<Root>( \
-      std::string_view, std::string&);                                                           \
-  template bool ::zavlek::models::write_json<Root>(const Root&, std::string&, std::string&);
-
 }  // namespace zavlek::models
+
+#define ZAVLEK_INSTANTIATE_DOCUMENT(Root)                                                       \
+  namespace zavlek::models {                                                                    \
+  template std::optional<Loaded<Root>> load_document<Root>(std::string_view, std::string&);    \
+  template bool write_json<Root>(const Root&, std::string&, std::string&);                     \
+  }

@@ -1,6 +1,7 @@
 // The license-classifications document: reading, validation and JSON text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "json/json_writer.h"
@@ -32,6 +33,7 @@ struct Case {
   const char* text;
   const char* expected;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LoadCases : public ::testing::TestWithParam<Case> {};
 TEST_P(LoadCases, Message) { EXPECT_EQ(load_error(GetParam().text), GetParam().expected); }
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"categorizations:\n  - id: MIT\n    category: [A]\n",
              "categorizations[0]: unknown field `category`, expected `id` or `categories` at line 3 column 5"},
         Case{"categories:\n  -\n", "categories[0]: missing field `name` at line 2 column 4"},
-        Case{"categorizations:\n  - \n", "categorizations[0]: missing field `id` at line 3 column 1"},
+        Case{"categorizations:\n  - \n", "categorizations[0]: missing field `id` at line 2 column 4"},
         Case{"categories:\n  - name: [x]\n",
              "categories[0].name: invalid type: sequence, expected a string at line 2 column 11"},
         Case{"categories: *x\n", "unknown anchor at line 1 column 13"},

@@ -2,6 +2,7 @@
 // the nesting budget.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct Case {
   const char* text;
   const char* expected;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class DocErrors : public ::testing::TestWithParam<Case> {};
 
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
              "items[0]: unknown field `<<`, expected `name` or `description` at line 3 column 5"},
         Case{"? [a]\n: 1\n", "invalid type: sequence, expected field identifier at line 1 column 3"},
         // Syntax errors: problem and context marks.
-        Case{"items:\n  - name: a\n    description: b\n  - x\n  y: 1\n",
+        Case{"items:\n  - name: a\n    description: b\n  - name: x\n  y: 1\n",
              "did not find expected '-' indicator at line 5 column 3, while parsing a block collection at line 2 column 3"},
         Case{"items:\n  - name: a\n  description\n",
              "could not find expected ':' at line 4 column 1, while scanning a simple key at line 3 column 3"},
@@ -108,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Aliases.
         Case{"items: *x\n", "unknown anchor at line 1 column 8"},
         Case{"items: [*x, &x {name: a}]\n", "unknown anchor at line 1 column 9"},
-        Case{"items: &x [*x]\n", "recursion limit exceeded at line 1 column 8"}));
+        Case{"items: &x [*x]\n", "items[0]: invalid type: sequence, expected struct Item at line 1 column 8"}));
 
 TEST(Reading, EmptyTextPositions) {
   EXPECT_EQ(read_error<Named>(""), "missing field `name`");
   EXPECT_EQ(read_error<Named>("# comment\n"), "missing field `name` at line 2 column 1");
-  EXPECT_EQ(read_error<Named>("---"), "missing field `name`");
+  EXPECT_EQ(read_error<Named>("---"), "missing field `name` at line 2 column 1");
   EXPECT_EQ(read_error<Named>("~"), "invalid type: unit value, expected struct Named");
   EXPECT_EQ(read_error<Text>(""), "EOF while parsing a value");
 }
@@ -127,9 +129,14 @@ TEST(Reading, AliasesReplayAnchoredNodes) {
   EXPECT_EQ(doc.items[3].name, "y");  // a redefined anchor wins for later aliases
   // Errors inside a replayed node show the anchored node's position and the
   // alias's path.
-  EXPECT_EQ(read_error<Doc>("x: &a {name: [1]}\n"), "unknown field `x`, expected `items` at line 1 column 1");
+  EXPECT_EQ(read_error<Doc>("x: &a {name: [1]}\n"), "unknown field `x`, expected `items`");
   EXPECT_EQ(read_error<Doc>("items:\n  - &a {name: a, bad: 1}\n"),
-            "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 19");
+            "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 18");
+}
+
+TEST(Reading, SelfReferenceTerminates) {
+  EXPECT_EQ(read_error<YamlValue>("&a [*a]"), "recursion limit exceeded");
+  EXPECT_EQ(read_error<YamlValue>("x: &a [*a]"), "recursion limit exceeded at line 1 column 4");
 }
 
 TEST(Reading, RepetitionLimit) {
@@ -192,8 +199,8 @@ using NestedMap = OrderedMap<Text, BoolMap>;
 
 TEST(Reading, AliasKeyGivesUnknownPathElement) {
   EXPECT_EQ(read_error<BoolMap>("a: &k key\n"), "a: invalid type: string \"key\", expected a boolean at line 1 column 4");
-  EXPECT_EQ(read_error<NestedMap>("x: &k key\ny: {*k : 5}\n"),
-            "y.?: invalid type: integer `5`, expected a boolean at line 2 column 9");
+  EXPECT_EQ(read_error<NestedMap>("x: {&k key: true}\ny: {*k : 5}\n"),
+            "y.?: invalid type: integer `5`, expected a boolean at line 2 column 10");
 }
 
 TEST(Reading, BorrowedAndOwnedTexts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <string>
@@ -39,12 +40,14 @@ std::string read_field(const std::string& value) {
   return read_error<One<T>>("v: " + value + "\n");
 }
 
+// The value read; its texts stay valid until the end of the test program.
 template <class T>
 T field_value(const std::string& value) {
-  reading::TextArena arena;
+  static std::deque<std::string> texts;
+  static std::deque<reading::TextArena> arenas;
   One<T> out;
-  std::string text = "v: " + value + "\n";
-  EXPECT_EQ(testing::read_as(text, out, arena), "") << value;
+  const std::string& text = texts.emplace_back("v: " + value + "\n");
+  EXPECT_EQ(testing::read_as(text, out, arenas.emplace_back()), "") << value;
   return out.v;
 }
 
@@ -81,12 +84,14 @@ TEST(RecordReading, SameNodeByFieldType) {
     } else {
       EXPECT_EQ(std::string(field_value<Text>(row.value)), row.string_text);
     }
-    if (row.value == "[]") {
+    if (row.value == "[]") {  // NOLINT
       EXPECT_EQ(read_field<std::optional<Text>>(row.value), at("sequence", "a string"));
     } else {
       auto got = field_value<std::optional<Text>>(row.value);
       EXPECT_EQ(got.has_value(), row.opt.has_value());
-      if (got && row.opt) EXPECT_EQ(std::string(*got), *row.opt);
+      if (got && row.opt) {
+        EXPECT_EQ(std::string(*got), *row.opt);
+      }
     }
     // The empty value is special for booleans and integers: it has no
     // position of its own beyond the scalar's.
@@ -113,10 +118,11 @@ TEST(RecordReading, Scalars) {
   EXPECT_EQ(std::string(field_value<Text>("123")), "123");
   EXPECT_EQ(std::string(field_value<Text>("true")), "true");
   EXPECT_EQ(std::string(field_value<Text>("1.50")), "1.50");
-  EXPECT_EQ(std::string(field_value<Text>("|\n  a\n  b")), "a\nb");
+  EXPECT_EQ(std::string(field_value<Text>("|\n  a\n  b")), "a\nb\n");
   EXPECT_TRUE(field_value<bool>("TRUE"));
   EXPECT_FALSE(field_value<bool>("False"));
-  EXPECT_TRUE(field_value<bool>("!!bool |\n  true"));
+  EXPECT_TRUE(field_value<bool>("!!bool |-\n  true"));
+  EXPECT_EQ(read_field<bool>("!!bool 'true'"), at("boolean `true`", "a boolean"));
   for (const char* bad : {"on", "1", "\"true\"", "tRUE"})
     EXPECT_NE(read_field<bool>(bad), kOk) << bad;
   EXPECT_EQ(read_field<bool>("\"true\""), at("string \"true\"", "a boolean"));
