@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "document.h"
+#include "models/codec.h"
+#include "models/document.h"
+#include "models/rir/license_classifications.h"
 #include "object.h"
 #include "py.h"
 #include "serializer.h"
@@ -18,6 +22,44 @@ namespace zavlek::py {
 namespace {
 
 // --- Document kinds -----------------------------------------------------------------
+
+// A loaded document of root record type `Root`, with the text its tree
+// borrows from.
+template <class Root>
+class TypedDocument final : public LoadedDocument {
+ public:
+  explicit TypedDocument(Source source) : source_(std::move(source)) {}
+
+  bool load(std::string& error) {
+    // The source is in its final place: the text stays where it is for the
+    // life of the tree.
+    auto loaded = models::load_document<Root>(source_.text(), error);
+    if (!loaded) return false;
+    loaded_.emplace(std::move(*loaded));
+    return true;
+  }
+
+  Ref build_root() const override {
+    PyWriter w;
+    models::write(w, loaded_->root, models::Codec<Root>::hint);
+    return w.take();
+  }
+
+  bool to_json(std::string& out, std::string& error) const override {
+    return models::write_json(loaded_->root, out, error);
+  }
+
+ private:
+  Source source_;
+  std::optional<models::Loaded<Root>> loaded_;
+};
+
+template <class Root>
+std::unique_ptr<LoadedDocument> load(Source source, std::string& error) {
+  auto doc = std::make_unique<TypedDocument<Root>>(std::move(source));
+  if (!doc->load(error)) return nullptr;
+  return doc;
+}
 
 struct DocumentKind {
   const char* name;      // class name and root record name
@@ -28,7 +70,8 @@ struct DocumentKind {
 
 // Adding a document kind's records is one line here: its loader.
 DocumentKind kinds[] = {
-    {"LicenseClassifications", "zavlek.rir.LicenseClassifications", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
+    {"LicenseClassifications", "zavlek.rir.LicenseClassifications", &load<models::rir::LicenseClassifications>,
+     {PyVarObject_HEAD_INIT(nullptr, 0)}},
     {"RepositoryConfiguration", "zavlek.rir.RepositoryConfiguration", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
     {"RirResult", "zavlek.rir.RirResult", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
 };

@@ -343,25 +343,42 @@ PyObject* to_plain(PyObject* value, int depth) {
   }
   if (is_object(value)) return dict_to_plain(data_of(value), depth);
   if (PyList_Check(value)) {
-    // The list may change while its items are converted (by a value's
-    // Python code); never index past its current end.
-    const Py_ssize_t n = PyList_GET_SIZE(value);
-    Ref list = Ref::checked(PyList_New(0));
-    for (Py_ssize_t i = 0; i < n && i < PyList_GET_SIZE(value); ++i) {
-      Ref item = Ref::borrow(PyList_GET_ITEM(value, i));
-      Ref plain = Ref::steal(to_plain(item.get(), depth + 1));
-      check_rc(PyList_Append(list.get(), plain.get()));
+    // Converting an item may run Python code (the hash of a dict key) that
+    // changes the list: hold each item while it is converted and never
+    // index past the list's current end.
+    std::vector<PyObject*> items;
+    items.reserve(static_cast<std::size_t>(PyList_GET_SIZE(value)));
+    try {
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(value); ++i) {
+        Ref item = Ref::borrow(PyList_GET_ITEM(value, i));
+        items.push_back(to_plain(item.get(), depth + 1));
+      }
+    } catch (...) {
+      for (PyObject* item : items) Py_DECREF(item);
+      throw;
     }
-    return list.release();
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(items.size()));
+    if (list == nullptr) {
+      for (PyObject* item : items) Py_DECREF(item);
+      raise();
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), items[i]);
+    return list;
   }
   if (PyDict_Check(value)) {
-    Ref items = Ref::checked(PyDict_Items(value));
+    Ref source = Ref::borrow(value);
     Ref dict = Ref::checked(PyDict_New());
-    const Py_ssize_t n = PyList_GET_SIZE(items.get());
-    for (Py_ssize_t i = 0; i < n; ++i) {
-      PyObject* pair = PyList_GET_ITEM(items.get(), i);
-      Ref plain = Ref::steal(to_plain(PyTuple_GET_ITEM(pair, 1), depth + 1));
-      check_rc(PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(pair, 0), plain.get()));
+    // A snapshot of the entries: converting values must not walk a dict
+    // that Python code may change meanwhile.
+    const Py_ssize_t size = PyDict_Size(value);
+    std::vector<std::pair<Ref, Ref>> entries;
+    entries.reserve(static_cast<std::size_t>(size));
+    Py_ssize_t pos = 0;
+    PyObject *key = nullptr, *item = nullptr;
+    while (PyDict_Next(value, &pos, &key, &item)) entries.emplace_back(Ref::borrow(key), Ref::borrow(item));
+    for (auto& [k, v] : entries) {
+      Ref plain = Ref::steal(to_plain(v.get(), depth + 1));
+      check_rc(PyDict_SetItem(dict.get(), k.get(), plain.get()));
     }
     return dict.release();
   }

@@ -51,9 +51,14 @@ static bool is_ascii(const char* p, std::size_t n) noexcept {
 
 PyObject* new_str(std::string_view text) {
   const auto n = static_cast<Py_ssize_t>(text.size());
-  PyObject* s = is_ascii(text.data(), text.size()) ? PyUnicode_DecodeASCII(text.data(), n, nullptr)
-                                                   : PyUnicode_DecodeUTF8(text.data(), n, nullptr);
-  return check(s);
+  if (is_ascii(text.data(), text.size())) {
+    // Filling a new compact ASCII string in place is several times cheaper
+    // under PyPy than any of the decoding calls.
+    PyObject* s = check(PyUnicode_New(n, 127));
+    std::memcpy(PyUnicode_1BYTE_DATA(s), text.data(), text.size());
+    return s;
+  }
+  return check(PyUnicode_DecodeUTF8(text.data(), n, nullptr));
 }
 
 PyObject* interned(std::string_view text) {

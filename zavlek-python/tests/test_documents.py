@@ -1,0 +1,313 @@
+"""The document classes, on license classifications."""
+import gc
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+import zavlek.rir
+from zavlek.rir import LicenseClassifications, Object
+
+TEXT = """\
+categories:
+- name: permissive
+  description: Few conditions
+- name: copyleft
+categorizations:
+- id: MIT
+  categories: [permissive]
+- id: GPL-3.0-only
+  categories: [copyleft]
+"""
+
+
+@pytest.fixture
+def doc():
+    return LicenseClassifications.from_yaml_str(TEXT)
+
+
+def test_load_by_position_keyword_file_and_instance(tmp_path):
+    path = tmp_path / "classifications.yml"
+    path.write_text(TEXT, encoding="utf-8")
+    docs = [
+        LicenseClassifications.from_yaml_str(TEXT),
+        LicenseClassifications.from_yaml_str(s=TEXT),
+        LicenseClassifications.from_yaml_file(str(path)),
+        LicenseClassifications.from_yaml_file(path=str(path)),
+    ]
+    docs.append(docs[0].from_yaml_str(TEXT))  # static: callable on an instance too
+    assert all(type(d) is LicenseClassifications for d in docs)
+    assert len({id(d) for d in docs}) == len(docs)
+    assert all(d.to_dict() == docs[0].to_dict() for d in docs)
+    assert docs[0] != docs[1]  # identity, no equality of their own
+
+
+def test_mapping_behaviour(doc):
+    assert doc.keys() == ["categories", "categorizations"]
+    assert len(doc) == 2
+    assert list(doc) == ["categories", "categorizations"]
+    assert "categories" in doc and "missing" not in doc
+    items = doc.items()
+    assert [k for k, _ in items] == ["categories", "categorizations"]
+    assert items[0][1] is doc["categories"]
+    categories = doc["categories"]
+    assert [c.name for c in categories] == ["permissive", "copyleft"]
+    assert categories[1].description == ""
+    assert doc.categorizations[0].id == "MIT"
+    assert doc.categorizations[0].categories == ["permissive"]
+
+
+def test_root_is_built_once_and_shared(doc):
+    assert doc["categories"] is doc["categories"]
+    assert doc.categories is doc.items()[0][1]
+    assert doc.categories[0] is doc["categories"][0]
+
+
+def test_records_are_instances_of_their_classes(doc):
+    category = doc.categories[0]
+    categorization = doc.categorizations[0]
+    assert type(category).__name__ == "LicenseCategory"
+    assert type(categorization).__name__ == "LicenseCategorization"
+    for record in (category, categorization):
+        assert isinstance(record, Object)
+        assert type(record).__module__ == "zavlek.rir"
+        assert type(record).__bases__ == (Object,)
+        assert record.__type__ == type(record).__name__
+    other = LicenseClassifications.from_yaml_str(TEXT)
+    assert type(other.categories[0]) is type(category)
+    assert category.keys() == ["name", "description"]
+    assert categorization.keys() == ["id", "categories"]
+
+
+def test_classes_are_published_but_document_class_is_kept(doc):
+    doc.keys()  # builds the root, whose record is named LicenseClassifications
+    assert zavlek.rir.LicenseClassifications is LicenseClassifications
+    assert zavlek.rir.LicenseCategory is type(doc.categories[0])
+    assert zavlek.rir.LicenseCategorization is type(doc.categorizations[0])
+    assert "LicenseCategory" not in zavlek.rir.__all__
+
+
+def test_repr_and_dir(doc):
+    text = repr(doc)
+    assert text.startswith("LicenseClassifications(categories=[LicenseCategory(name='permissive'")
+    assert text.endswith(")")
+    assert doc.__dir__() == [
+        "from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items", "categories", "categorizations",
+    ]
+    assert dir(doc) == sorted(doc.__dir__())
+
+
+def test_attribute_access(doc):
+    assert callable(doc.keys)
+    assert doc.keys() == ["categories", "categorizations"]
+    with pytest.raises(AttributeError) as info:
+        doc.missing
+    assert str(info.value) == "'LicenseClassifications' object has no attribute 'missing'"
+    with pytest.raises(AttributeError):
+        doc.categories = []
+    with pytest.raises(AttributeError):
+        doc.extra = 1
+    with pytest.raises(AttributeError):
+        doc.keys = 1
+    assert doc.categories[0].name == "permissive"
+
+
+@pytest.mark.parametrize("key", [1, None, b"categories"])
+def test_non_str_keys(doc, key):
+    with pytest.raises(TypeError, match="is not an instance of 'str'"):
+        doc[key]
+    with pytest.raises(TypeError, match="is not an instance of 'str'"):
+        key in doc
+
+
+def test_missing_key(doc):
+    with pytest.raises(KeyError) as info:
+        doc["missing"]
+    assert info.value.args == ("missing",)
+
+
+def test_to_dict_is_plain_and_new(doc):
+    plain = doc.to_dict()
+    assert plain == {
+        "categories": [
+            {"name": "permissive", "description": "Few conditions"},
+            {"name": "copyleft", "description": ""},
+        ],
+        "categorizations": [
+            {"id": "MIT", "categories": ["permissive"]},
+            {"id": "GPL-3.0-only", "categories": ["copyleft"]},
+        ],
+    }
+    assert type(plain["categories"][0]) is dict
+    assert doc.to_dict() is not plain
+    plain["categories"].clear()
+    assert len(doc.categories) == 2
+
+
+@pytest.mark.parametrize("text", ["", "---", "{}", "categories: []", "categories:\ncategorizations:\n", "# only a comment\n"])
+def test_empty_documents_are_valid(text):
+    doc = LicenseClassifications.from_yaml_str(text)
+    assert len(doc) == 2
+    assert doc.to_dict() == {"categories": [], "categorizations": []}
+
+
+@pytest.mark.parametrize(
+    "text, message",
+    [
+        (
+            "categories: [{name: A}, {name: A, description: x}]",
+            "Field 'categories' is invalid: duplicate license category name: A",
+        ),
+        (
+            "categorizations: [{id: MIT, categories: [B]}, {id: MIT}]",
+            "Field 'categorizations' is invalid: duplicate license categorization id: MIT",
+        ),
+        (
+            "categories: [{name: Permissive}]\ncategorizations: [{id: MIT, categories: [permissive]}]",
+            "Field 'categorizations' is invalid: categorization 'MIT' references unknown category 'permissive'",
+        ),
+        (
+            "categories: [{name: A}, {name: A}]\ncategorizations: [{id: X}, {id: X}]",
+            "Field 'categories' is invalid: duplicate license category name: A",
+        ),
+    ],
+)
+def test_validation_errors(text, message):
+    with pytest.raises(ValueError) as info:
+        LicenseClassifications.from_yaml_str(text)
+    assert str(info.value) == message
+    assert info.value.args == (message,)
+
+
+def test_validation_accepts_repeated_and_tilde_names():
+    doc = LicenseClassifications.from_yaml_str(
+        "categories: [{name: A}, {name: ~}]\ncategorizations: [{id: X, categories: [A, A, '~']}]"
+    )
+    assert sorted(doc.categorizations[0].categories) == ["A", "~"]
+
+
+@pytest.mark.parametrize(
+    "text, fragment",
+    [
+        ("categories: [{nam: A}]", "unknown field `nam`"),
+        ("categorizations: [{id: MIT, category: [A]}]", "unknown field `category`"),
+        ("categories: [{}]", "missing field `name`"),
+        ("categories: [", "did not find expected node content"),
+        ("other: 1", "unknown field `other`"),
+    ],
+)
+def test_reading_errors_raise_value_error_with_the_readers_text(text, fragment):
+    with pytest.raises(ValueError) as info:
+        LicenseClassifications.from_yaml_str(text)
+    assert fragment in str(info.value)
+    assert len(info.value.args) == 1
+
+
+def test_document_keeps_its_text_alive(tmp_path):
+    # The tree borrows its strings from the input text; the instance keeps it.
+    text = "".join(["categories:\n", "- name: ", "x" * 50, "\n  description: ", "d" * 40, "\n"])
+    doc = LicenseClassifications.from_yaml_str(text)
+    del text
+    path = tmp_path / "f.yml"
+    path.write_text("categories:\n- name: " + "y" * 60 + "\n", encoding="utf-8")
+    from_file = LicenseClassifications.from_yaml_file(str(path))
+    path.unlink()
+    gc.collect()
+    junk = ["z" * 100 for _ in range(10000)]
+    assert doc.categories[0].name == "x" * 50
+    assert doc.categories[0].description == "d" * 40
+    assert from_file.categories[0].name == "y" * 60
+    assert '"' + "x" * 50 + '"' in doc.to_json()
+    del junk
+
+
+def test_non_ascii_text_round_trips():
+    doc = LicenseClassifications.from_yaml_str("categories:\n- name: žluťoučký\n  description: \"€ 😀\"\n")
+    assert doc.categories[0].name == "žluťoučký"
+    assert doc.categories[0].description == "€ 😀"
+    assert '"name": "žluťoučký"' in doc.to_json()
+
+
+# --- to_json ------------------------------------------------------------------------
+
+
+def test_to_json_of_an_empty_document():
+    assert LicenseClassifications.from_yaml_str("").to_json() == '{\n  "categories": [],\n  "categorizations": []\n}'
+
+
+def test_to_json_layout():
+    doc = LicenseClassifications.from_yaml_str(
+        "categories: [{name: free}]\ncategorizations: [{id: MIT, categories: [free]}]"
+    )
+    expected = textwrap.dedent(
+        """\
+        {
+          "categories": [
+            {
+              "name": "free",
+              "description": ""
+            }
+          ],
+          "categorizations": [
+            {
+              "id": "MIT",
+              "categories": [
+                "free"
+              ]
+            }
+          ]
+        }"""
+    )
+    assert doc.to_json() == expected
+    assert doc.to_json() == doc.to_json()
+
+
+def test_to_json_string_escapes():
+    doc = LicenseClassifications.from_yaml_str(
+        'categories: [{name: "a\\tb\\nc\\x01d\\x7fe", description: "é/\\"\\\\"}]'
+    )
+    text = doc.to_json()
+    assert '"name": "a\\tb\\nc\\u0001d\x7fe"' in text
+    assert '"description": "é/\\"\\\\"' in text
+    assert not text.endswith("\n")
+
+
+def test_to_json_does_not_build_the_root():
+    # In a fresh interpreter: no record class exists before the first root
+    # build, and to_json must not make one.
+    code = textwrap.dedent(
+        """
+        import zavlek.rir
+        from zavlek.rir import LicenseClassifications
+        doc = LicenseClassifications.from_yaml_str("categories: [{name: free}]")
+        doc.to_json()
+        assert not hasattr(zavlek.rir, "LicenseCategory"), "to_json made a record class"
+        doc.keys()
+        assert hasattr(zavlek.rir, "LicenseCategory")
+        assert zavlek.rir.LicenseClassifications is LicenseClassifications
+        print("ok")
+        """
+    )
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert result.stdout.strip() == "ok", result.stderr
+
+
+def test_errors_on_first_access_without_package_module():
+    # Without an importable zavlek.rir, records convert and nothing is published.
+    code = textwrap.dedent(
+        """
+        import sys
+        import zavlek._zavlek
+        sys.modules["zavlek.rir"] = None
+        LC = zavlek._zavlek.rir.LicenseClassifications
+        doc = LC.from_yaml_str("categories: [{name: free}]")
+        assert doc.categories[0].name == "free"
+        del sys.modules["zavlek.rir"]
+        import zavlek.rir
+        assert not hasattr(zavlek.rir, "LicenseCategory")
+        print("ok")
+        """
+    )
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert result.stdout.strip() == "ok", result.stderr
