@@ -7,9 +7,13 @@
 //                                             // type's own name, else empty
 //   static bool read(reading::EventReader&, T&);
 //   template <class W> static bool write(W&, const T&, std::string_view hint);
+// and, for types that can be read from a buffered node,
+//   static bool read_content(reading::EventReader&, const reading::Content&, T&);
+// (the reader is used only for its error slot and arena).
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,7 @@
 
 #include "models/ordered.h"
 #include "models/writer.h"
+#include "reading/content.h"
 #include "reading/event_reader.h"
 #include "reading/scalar_readers.h"
 #include "reading/yaml_value.h"
@@ -39,10 +44,45 @@ bool write(W& w, const T& value, std::string_view hint = {}) {
 
 // --- scalars ----------------------------------------------------------------
 
+namespace detail {
+
+using reading::Content;
+
+// A buffered integer, range-checked; out-of-range values (negative ones too)
+// give "invalid value".
+template <class T>
+bool content_integer(reading::EventReader& r, const Content& c, T& out, std::string_view expected) {
+  bool fits = false;
+  if (c.kind == Content::Kind::UInt) {
+    fits = c.u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (fits) out = static_cast<T>(c.u);
+  } else if (c.kind == Content::Kind::Int) {
+    fits = std::numeric_limits<T>::is_signed;
+    if (fits) out = static_cast<T>(c.i);
+  } else {
+    return reading::fail_content_type(r, c, expected);
+  }
+  if (fits) return true;
+  std::string shown = "integer `";
+  if (c.kind == Content::Kind::UInt)
+    reading::append_number_text(shown, c.u);
+  else
+    reading::append_number_text(shown, c.i);
+  shown += '`';
+  return r.fail(reading::invalid_value_message(shown, expected));
+}
+
+}  // namespace detail
+
 template <>
 struct Codec<Text> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, Text& out) { return reading::read_string(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, Text& out) {
+    if (c.kind != reading::Content::Kind::String) return reading::fail_content_type(r, c, "a string");
+    out = c.str;
+    return true;
+  }
   template <class W>
   static bool write(W& w, const Text& v, std::string_view) { return w.str(v); }
 };
@@ -51,6 +91,11 @@ template <>
 struct Codec<bool> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, bool& out) { return reading::read_bool(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, bool& out) {
+    if (c.kind != reading::Content::Kind::Bool) return reading::fail_content_type(r, c, "a boolean");
+    out = c.b;
+    return true;
+  }
   template <class W>
   static bool write(W& w, const bool& v, std::string_view) { return w.boolean(v); }
 };
@@ -59,6 +104,9 @@ template <>
 struct Codec<std::uint32_t> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, std::uint32_t& out) { return reading::read_u32(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, std::uint32_t& out) {
+    return detail::content_integer(r, c, out, "u32");
+  }
   template <class W>
   static bool write(W& w, const std::uint32_t& v, std::string_view) { return w.u64(v); }
 };
@@ -67,6 +115,9 @@ template <>
 struct Codec<std::uint64_t> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, std::uint64_t& out) { return reading::read_u64(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, std::uint64_t& out) {
+    return detail::content_integer(r, c, out, "u64");
+  }
   template <class W>
   static bool write(W& w, const std::uint64_t& v, std::string_view) { return w.u64(v); }
 };
@@ -75,6 +126,9 @@ template <>
 struct Codec<std::int64_t> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, std::int64_t& out) { return reading::read_i64(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, std::int64_t& out) {
+    return detail::content_integer(r, c, out, "i64");
+  }
   template <class W>
   static bool write(W& w, const std::int64_t& v, std::string_view) { return w.i64(v); }
 };
@@ -83,6 +137,21 @@ template <>
 struct Codec<double> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, double& out) { return reading::read_f64(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, double& out) {
+    switch (c.kind) {
+      case reading::Content::Kind::Float:
+        out = c.f;
+        return true;
+      case reading::Content::Kind::UInt:
+        out = static_cast<double>(c.u);
+        return true;
+      case reading::Content::Kind::Int:
+        out = static_cast<double>(c.i);
+        return true;
+      default:
+        return reading::fail_content_type(r, c, "f64");
+    }
+  }
   template <class W>
   static bool write(W& w, const double& v, std::string_view) { return w.f64(v); }
 };
@@ -94,6 +163,10 @@ struct Codec<reading::YamlValue> {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, reading::YamlValue& out) {
     return reading::YamlValue::read(r, out);
+  }
+  static bool read_content(reading::EventReader&, const reading::Content& c, reading::YamlValue& out) {
+    out = reading::to_yaml_value(c);
+    return true;
   }
 };
 
@@ -111,6 +184,13 @@ struct OptionalCodec {
       out = std::move(v);
       return true;
     });
+  }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, std::optional<T>& out) {
+    if (c.kind == reading::Content::Kind::Unit) return true;
+    T v{};
+    if (!C::read_content(r, c, v)) return false;
+    out = std::move(v);
+    return true;
   }
   template <class W>
   static bool write(W& w, const std::optional<T>& v, std::string_view) {
@@ -179,6 +259,16 @@ struct ListCodec {
       return true;
     });
   }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, std::vector<T>& out) {
+    if (c.kind != reading::Content::Kind::Seq) return reading::fail_content_type(r, c, "a sequence");
+    out.reserve(c.items.size());
+    for (const auto& item : c.items) {
+      T v{};
+      if (!C::read_content(r, item, v)) return false;
+      out.push_back(std::move(v));
+    }
+    return true;
+  }
   template <class W>
   static bool write(W& w, const std::vector<T>& v, std::string_view) {
     return detail::write_sequence<C>(w, v);
@@ -198,6 +288,15 @@ struct SetCodec {
       out.insert(std::move(v));
       return true;
     });
+  }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, OrderedSet<T, Id>& out) {
+    if (c.kind != reading::Content::Kind::Seq) return reading::fail_content_type(r, c, "a sequence");
+    for (const auto& item : c.items) {
+      T v{};
+      if (!C::read_content(r, item, v)) return false;
+      out.insert(std::move(v));
+    }
+    return true;
   }
   template <class W>
   static bool write(W& w, const OrderedSet<T, Id>& v, std::string_view) {
@@ -271,6 +370,17 @@ struct MapCodec {
       out.insert_or_assign(std::move(key), std::move(v));
       return true;
     });
+  }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, Map& out) {
+    if (c.kind != reading::Content::Kind::Map) return reading::fail_content_type(r, c, "a map");
+    for (const auto& [kc, vc] : c.entries) {
+      K key{};
+      if (!KC::read_content(r, kc, key)) return false;
+      V v{};
+      if (!VC::read_content(r, vc, v)) return false;
+      out.insert_or_assign(std::move(key), std::move(v));
+    }
+    return true;
   }
   template <class W>
   static bool write(W& w, const Map& m, std::string_view) {

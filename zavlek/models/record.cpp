@@ -41,6 +41,14 @@ std::string duplicate_field_message(std::string_view key) {
   return m;
 }
 
+std::string invalid_length_message(std::size_t length, std::string_view expected) {
+  std::string m = "invalid length ";
+  m += std::to_string(length);
+  m += ", expected ";
+  m += expected;
+  return m;
+}
+
 bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
               bool& scalar_event, const reading::Event*& key_event) {
   using reading::EventKind;

@@ -192,6 +192,94 @@ bool read_record(reading::EventReader& r, R& out) {
   return true;
 }
 
+namespace detail {
+
+std::string invalid_length_message(std::size_t length, std::string_view expected);
+
+template <class R, std::size_t... I>
+bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R& out,
+                           std::size_t index, std::index_sequence<I...>) {
+  constexpr auto table = R::fields();
+  bool ok = false;
+  ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read_content(
+                      r, c, out.*(std::tuple_element_t<I, decltype(table)>::member)),
+                  true)
+               : false) ||
+   ...);
+  return ok;
+}
+
+template <class R>
+constexpr FieldPresence presence_of(std::size_t index) {
+  constexpr auto table = R::fields();
+  FieldPresence p = FieldPresence::Defaulted;
+  std::size_t i = 0;
+  std::apply([&](const auto&... f) { ((i++ == index ? (p = f.presence, 0) : 0), ...); }, table);
+  return p;
+}
+
+}  // namespace detail
+
+// Reads a record from a buffered node: a mapping whose keys are field names
+// (or field positions as integers), or a sequence of the fields in
+// declaration order. Errors carry no position; the directly read mapping or
+// sequence around the buffer gives them one.
+template <class R>
+bool read_record_content(reading::EventReader& r, const reading::Content& c, R& out) {
+  using reading::Content;
+  constexpr std::size_t n = field_count<R>;
+  auto struct_name = [] {
+    std::string s = "struct ";
+    s += R::kName;
+    return s;
+  };
+  if (c.kind == Content::Kind::Seq) {
+    std::size_t len = c.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i < len) {
+        if (!detail::read_field_content_at(r, c.items[i], out, i, std::make_index_sequence<n>{}))
+          return false;
+      } else if (detail::presence_of<R>(i) == FieldPresence::Required) {
+        return r.fail(detail::invalid_length_message(
+            i, struct_name() + " with " + std::to_string(n) + (n == 1 ? " element" : " elements")));
+      }
+    }
+    if (len > n)
+      return r.fail(detail::invalid_length_message(
+          len, std::to_string(n) + (n == 1 ? " element in sequence" : " elements in sequence")));
+    return true;
+  }
+  if (c.kind != Content::Kind::Map) return reading::fail_content_type(r, c, struct_name());
+  std::uint64_t seen = 0;
+  for (const auto& [key, value] : c.entries) {
+    std::size_t index = n;
+    std::string_view name;
+    if (key.kind == Content::Kind::String) {
+      name = key.str;
+      index = detail::find_key<R>(key.str);
+    } else if (key.kind == Content::Kind::UInt) {
+      if (key.u < n) {
+        index = static_cast<std::size_t>(key.u);
+        name = record_keys<R>[index];
+      }
+    } else {
+      return reading::fail_content_type(r, key, "field identifier");
+    }
+    if (index == n) {
+      if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Reject) {
+        std::string shown = key.kind == Content::Kind::String ? std::string(key.str) : std::to_string(key.u);
+        return r.fail(detail::unknown_field_message(shown, record_keys<R>.data(), n));
+      }
+      continue;
+    }
+    std::uint64_t bit = std::uint64_t{1} << index;
+    if (seen & bit) return r.fail(detail::duplicate_field_message(record_keys<R>[index]));
+    seen |= bit;
+    if (!detail::read_field_content_at(r, value, out, index, std::make_index_sequence<n>{})) return false;
+  }
+  return detail::check_missing<R>(r, seen);
+}
+
 // Writes every field in declaration order.
 template <class W, class R>
 bool write_record(W& w, const R& v) {
@@ -216,6 +304,9 @@ template <class R>
 struct Codec<R, std::enable_if_t<is_record<R>::value>> {
   static constexpr std::string_view hint = R::kName;
   static bool read(reading::EventReader& r, R& out) { return read_record(r, out); }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, R& out) {
+    return read_record_content(r, c, out);
+  }
   template <class W>
   static bool write(W& w, const R& v, std::string_view) { return write_record(w, v); }
 };

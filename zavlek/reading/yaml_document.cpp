@@ -127,6 +127,7 @@ Loader::~Loader() = default;
 
 void Loader::load_first(YamlDocument& doc) {
   Impl& im = *impl_;
+  doc.arena = &im.arena;
   std::unordered_map<std::string_view, std::uint32_t> anchors;
   std::unordered_map<std::string_view, std::uint32_t> tag_ids;
   std::vector<std::uint32_t> open;  // indexes of collection starts awaiting their end

@@ -79,6 +79,9 @@ struct YamlDocument {
   std::vector<std::string_view> tags{std::string_view{}};
   // Where loading stopped on a syntax error or an unknown anchor.
   std::optional<ReadError> pending_error;
+  // Storage for texts that readers make (number texts of coerced values);
+  // it outlives the document, like the texts borrowed from the input.
+  TextArena* arena = nullptr;
 
   TextMark mark(const Event& e) const;
   TextMark mark(std::size_t i) const { return mark(events[i]); }

@@ -50,7 +50,13 @@ struct Codec<rir::Identifier> {
   static constexpr std::string_view hint = "Identifier";
   static bool read(reading::EventReader& r, rir::Identifier& out) {
     Text text;
-    if (!reading::read_string(r, text)) return false;
+    return reading::read_string(r, text) && parse(r, text, out);
+  }
+  static bool read_content(reading::EventReader& r, const reading::Content& c, rir::Identifier& out) {
+    Text text;
+    return Codec<Text>::read_content(r, c, text) && parse(r, text, out);
+  }
+  static bool parse(reading::EventReader& r, Text text, rir::Identifier& out) {
     ValidationError error = ValidationError::generic({});
     auto id = rir::Identifier::from_str(text, &error);
     // The parse error has no position: the enclosing mapping or sequence

@@ -1,0 +1,192 @@
+#include "reading/content.h"
+
+#include "reading/scalar_readers.h"
+
+namespace zavlek::reading {
+namespace {
+
+constexpr const char* kTaggedContent = "untagged and internally tagged enums do not support enum input";
+
+bool read_content(EventReader& r, Content& out);
+
+bool read_collection(EventReader& r, const Event& start, Content& out) {
+  if (!r.enter(start)) return false;
+  if (start.kind == EventKind::SequenceStart) {
+    out.kind = Content::Kind::Seq;
+    for (std::size_t i = 0;; ++i) {
+      bool end = false;
+      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
+      if (end) break;
+      ReadPath p = ReadPath::seq(r.path(), i);
+      Content item;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_content(r, item);
+      }
+      if (!ok) return r.attach(start);
+      out.items.push_back(std::move(item));
+    }
+  } else {
+    out.kind = Content::Kind::Map;
+    for (;;) {
+      bool end = false;
+      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
+      if (end) break;
+      const Event& key_event = *r.peek();
+      Content key;
+      if (!read_content(r, key)) return r.attach(start);
+      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
+                                                       : ReadPath::unknown(r.path());
+      Content value;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_content(r, value);
+      }
+      if (!ok) return r.attach(start);
+      out.entries.emplace_back(std::move(key), std::move(value));
+    }
+  }
+  r.leave();
+  return true;
+}
+
+bool read_content(EventReader& r, Content& out) {
+  const Event* e = r.next();
+  if (!e) return false;
+  switch (e->kind) {
+    case EventKind::Alias:
+      return r.follow(*e, [&] { return read_content(r, out); });
+    case EventKind::Empty:
+      out = Content{};
+      return true;
+    case EventKind::SequenceEnd:
+    case EventKind::MappingEnd:
+      return r.fail(ReadError::end_of_stream());
+    default:
+      break;
+  }
+  if (e->tag_kind == TagKind::Local) return r.fail_at(*e, kTaggedContent);
+  if (e->kind != EventKind::Scalar) return read_collection(r, *e, out);
+  TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);
+  using K = TypedScalar::Kind;
+  out = Content{};
+  switch (t.kind) {
+    case K::Null:
+      return true;
+    case K::Bool:
+      out.kind = Content::Kind::Bool;
+      out.b = t.b;
+      return true;
+    case K::UInt:
+      out.kind = Content::Kind::UInt;
+      out.u = t.u;
+      return true;
+    case K::Int:
+      out.kind = Content::Kind::Int;
+      out.i = t.i;
+      return true;
+    case K::Float:
+      out.kind = Content::Kind::Float;
+      out.f = t.f;
+      return true;
+    case K::String:
+      out.kind = Content::Kind::String;
+      out.str = e->scalar();
+      return true;
+    case K::UInt128:
+    case K::Int128: {
+      std::string m = "invalid type: ";
+      describe_typed(t, e->scalar(), m);
+      m += ", expected any value";
+      return r.fail_at(*e, std::move(m));
+    }
+    case K::Invalid: {
+      std::string shown = "string ";
+      append_debug_quoted(shown, e->scalar());
+      return r.fail_at(*e, invalid_value_message(shown, t.expected));
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Content::read(EventReader& r, Content& out) { return read_content(r, out); }
+
+void describe(const Content& c, std::string& out) {
+  switch (c.kind) {
+    case Content::Kind::Unit:
+      out += "unit value";
+      break;
+    case Content::Kind::Bool:
+      out += c.b ? "boolean `true`" : "boolean `false`";
+      break;
+    case Content::Kind::UInt:
+      out += "integer `";
+      append_number_text(out, c.u);
+      out += '`';
+      break;
+    case Content::Kind::Int:
+      out += "integer `";
+      append_number_text(out, c.i);
+      out += '`';
+      break;
+    case Content::Kind::Float:
+      out += "floating point `";
+      append_description_float(out, c.f);
+      out += '`';
+      break;
+    case Content::Kind::String:
+      out += "string ";
+      append_debug_quoted(out, c.str);
+      break;
+    case Content::Kind::Seq:
+      out += "sequence";
+      break;
+    case Content::Kind::Map:
+      out += "map";
+      break;
+  }
+}
+
+bool fail_content_type(EventReader& r, const Content& c, std::string_view expected) {
+  std::string m = "invalid type: ";
+  describe(c, m);
+  m += ", expected ";
+  m += expected;
+  return r.fail(std::move(m));
+}
+
+YamlValue to_yaml_value(const Content& c) {
+  switch (c.kind) {
+    case Content::Kind::Unit:
+      return YamlValue::null();
+    case Content::Kind::Bool:
+      return YamlValue::boolean(c.b);
+    case Content::Kind::UInt:
+      return YamlValue::unsigned_number(c.u);
+    case Content::Kind::Int:
+      return YamlValue::signed_number(c.i);
+    case Content::Kind::Float:
+      return YamlValue::float_number(c.f);
+    case Content::Kind::String:
+      return YamlValue::string(c.str);
+    case Content::Kind::Seq: {
+      YamlValue v;
+      v.kind = YamlValue::Kind::Sequence;
+      for (const auto& item : c.items) v.items.push_back(to_yaml_value(item));
+      return v;
+    }
+    case Content::Kind::Map: {
+      YamlValue v;
+      v.kind = YamlValue::Kind::Mapping;
+      for (const auto& [k, x] : c.entries) v.entries.emplace_back(to_yaml_value(k), to_yaml_value(x));
+      return v;
+    }
+  }
+  return {};
+}
+
+}  // namespace zavlek::reading

@@ -1,0 +1,222 @@
+#include "reading/json_value.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "reading/scalar_readers.h"
+
+namespace zavlek::reading {
+namespace {
+
+using Members = std::vector<std::pair<std::string_view, JsonValue>>;
+
+// Sorts by key; of equal keys the one read last stays.
+void sort_members(Members& members) {
+  std::stable_sort(members.begin(), members.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+    if (out != i) members[out] = std::move(members[i]);
+    ++out;
+  }
+  members.resize(out);
+}
+
+void set_float(JsonValue& out, double f) {
+  // Infinities and NaN have no JSON number: they become null.
+  if (std::isfinite(f)) {
+    out.kind = JsonValue::Kind::Float;
+    out.f = f;
+  } else {
+    out.kind = JsonValue::Kind::Null;
+  }
+}
+
+bool read_json(EventReader& r, JsonValue& out);
+
+// A key of a free-form object: any scalar gives its text. A collection key
+// expects "a string key" when it comes first and "a string" afterwards.
+bool read_object_key(EventReader& r, bool first, std::string_view& key) {
+  const Event* e = r.next();
+  if (!e) return false;
+  if (e->kind == EventKind::Alias)
+    return r.follow(*e, [&] { return read_object_key(r, first, key); });
+  if (e->kind == EventKind::Scalar) {
+    key = e->scalar();
+    return true;
+  }
+  return fail_invalid_type(r, *e, first ? "a string key" : "a string");
+}
+
+bool read_json_collection(EventReader& r, const Event& start, JsonValue& out) {
+  if (!r.enter(start)) return false;
+  if (start.kind == EventKind::SequenceStart) {
+    out.kind = JsonValue::Kind::Array;
+    for (std::size_t i = 0;; ++i) {
+      bool end = false;
+      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
+      if (end) break;
+      ReadPath p = ReadPath::seq(r.path(), i);
+      JsonValue item;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_json(r, item);
+      }
+      if (!ok) return r.attach(start);
+      out.items.push_back(std::move(item));
+    }
+  } else {
+    out.kind = JsonValue::Kind::Object;
+    for (bool first = true;; first = false) {
+      bool end = false;
+      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
+      if (end) break;
+      const Event& key_event = *r.peek();
+      std::string_view key;
+      if (!read_object_key(r, first, key)) return r.attach(start);
+      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key)
+                                                       : ReadPath::unknown(r.path());
+      JsonValue value;
+      bool ok;
+      {
+        EventReader::PathScope scope(r, p);
+        ok = read_json(r, value);
+      }
+      if (!ok) return r.attach(start);
+      out.members.emplace_back(key, std::move(value));
+    }
+    sort_members(out.members);
+  }
+  r.leave();
+  return true;
+}
+
+bool read_json(EventReader& r, JsonValue& out) {
+  const Event* e = r.next();
+  if (!e) return false;
+  switch (e->kind) {
+    case EventKind::Alias:
+      return r.follow(*e, [&] { return read_json(r, out); });
+    case EventKind::Empty:
+      out = JsonValue{};
+      return true;
+    case EventKind::SequenceEnd:
+    case EventKind::MappingEnd:
+      return r.fail(ReadError::end_of_stream());
+    default:
+      break;
+  }
+  if (e->tag_kind == TagKind::Local)
+    return r.fail_at(*e, "invalid type: enum, expected any valid JSON value");
+  if (e->kind != EventKind::Scalar) return read_json_collection(r, *e, out);
+  TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);
+  using K = TypedScalar::Kind;
+  out = JsonValue{};
+  switch (t.kind) {
+    case K::Null:
+      return true;
+    case K::Bool:
+      out.kind = JsonValue::Kind::Bool;
+      out.b = t.b;
+      return true;
+    case K::UInt:
+      out.kind = JsonValue::Kind::UInt;
+      out.u = t.u;
+      return true;
+    case K::Int:
+      out.kind = JsonValue::Kind::Int;
+      out.i = t.i;
+      return true;
+    case K::Float:
+      set_float(out, t.f);
+      return true;
+    case K::String:
+      out.kind = JsonValue::Kind::String;
+      out.str = e->scalar();
+      return true;
+    case K::UInt128:
+    case K::Int128:
+      return r.fail_at(*e, "JSON number out of range");
+    case K::Invalid: {
+      std::string shown = "string ";
+      append_debug_quoted(shown, e->scalar());
+      return r.fail_at(*e, invalid_value_message(shown, t.expected));
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool JsonValue::read(EventReader& r, JsonValue& out) { return read_json(r, out); }
+
+bool JsonValue::read_content(EventReader& r, const Content& c, JsonValue& out) {
+  out = JsonValue{};
+  switch (c.kind) {
+    case Content::Kind::Unit:
+      return true;
+    case Content::Kind::Bool:
+      out.kind = Kind::Bool;
+      out.b = c.b;
+      return true;
+    case Content::Kind::UInt:
+      out.kind = Kind::UInt;
+      out.u = c.u;
+      return true;
+    case Content::Kind::Int:
+      out.kind = Kind::Int;
+      out.i = c.i;
+      return true;
+    case Content::Kind::Float:
+      set_float(out, c.f);
+      return true;
+    case Content::Kind::String:
+      out.kind = Kind::String;
+      out.str = c.str;
+      return true;
+    case Content::Kind::Seq:
+      out.kind = Kind::Array;
+      out.items.resize(c.items.size());
+      for (std::size_t i = 0; i < c.items.size(); ++i)
+        if (!read_content(r, c.items[i], out.items[i])) return false;
+      return true;
+    case Content::Kind::Map:
+      out.kind = Kind::Object;
+      for (const auto& [k, v] : c.entries) {
+        if (k.kind != Content::Kind::String) return fail_content_type(r, k, "a string key");
+        JsonValue value;
+        if (!read_content(r, v, value)) return false;
+        out.members.emplace_back(k.str, std::move(value));
+      }
+      sort_members(out.members);
+      return true;
+  }
+  return false;
+}
+
+bool operator==(const JsonValue& a, const JsonValue& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case JsonValue::Kind::Null:
+      return true;
+    case JsonValue::Kind::Bool:
+      return a.b == b.b;
+    case JsonValue::Kind::UInt:
+      return a.u == b.u;
+    case JsonValue::Kind::Int:
+      return a.i == b.i;
+    case JsonValue::Kind::Float:
+      return a.f == b.f;
+    case JsonValue::Kind::String:
+      return a.str == b.str;
+    case JsonValue::Kind::Array:
+      return a.items == b.items;
+    case JsonValue::Kind::Object:
+      return a.members == b.members;
+  }
+  return false;
+}
+
+}  // namespace zavlek::reading
