@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "py.h"
@@ -328,6 +329,11 @@ constexpr int kMaxPlainDepth = 1000;
 
 PyObject* to_plain(PyObject* value, int depth);
 
+// The classes of the registry, for a quick exact-class test.
+std::unordered_set<PyTypeObject*> registry_classes;
+
+bool is_registry_class(PyTypeObject* type) { return registry_classes.count(type) != 0; }
+
 PyObject* dict_to_plain(ObjectData* o, int depth) {
   Ref dict = Ref::checked(PyDict_New());
   for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
@@ -341,7 +347,15 @@ PyObject* to_plain(PyObject* value, int depth) {
   if (depth > kMaxPlainDepth) {
     raise_text(PyExc_RecursionError, "maximum recursion depth exceeded while converting to a plain dict");
   }
-  if (is_object(value)) return dict_to_plain(data_of(value), depth);
+  // The common leaves first: these tests are inline, while the subclass
+  // test of `is_object` is a call into the interpreter.
+  if (PyUnicode_CheckExact(value) || PyLong_CheckExact(value) || value == Py_None || PyBool_Check(value) ||
+      PyFloat_CheckExact(value)) {
+    return new_ref(value);
+  }
+  if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
+    return dict_to_plain(data_of(value), depth);
+  }
   if (PyList_Check(value)) {
     // Converting an item may run Python code (the hash of a dict key) that
     // changes the list: hold each item while it is converted and never
@@ -382,6 +396,7 @@ PyObject* to_plain(PyObject* value, int depth) {
     }
     return dict.release();
   }
+  if (is_object(value)) return dict_to_plain(data_of(value), depth);
   Py_INCREF(value);
   return value;
 }
@@ -521,6 +536,7 @@ PyObject* class_for(PyObject* name) {
   // Registered before it is published, so that a failed publication never
   // leads to a second class for the same name.
   check_rc(PyDict_SetItem(classes, name, cls.get()));
+  registry_classes.insert(reinterpret_cast<PyTypeObject*>(cls.get()));
   publish(name, cls.get());
   return cls.get();  // the registry holds it
 }
