@@ -12,7 +12,9 @@ namespace zavlek::purl {
 // one left: scheme, subpath (after the last '#'), qualifiers (after the last
 // '?'), type (before the first '/'), version (after the last '@'), namespace
 // (before the last '/') and name. The first failing step decides the error.
-PurlResult GenericPurl::from_str(std::string_view text) {
+namespace {
+
+std::optional<PackageError> parse_parts(std::string_view text, PackageType& type_out, PurlParts& parts) {
   constexpr auto npos = std::string_view::npos;
 
   if (text.size() < 4 || text.substr(0, 4) != "pkg:") return ParseError::bad_scheme();
@@ -21,7 +23,6 @@ PurlResult GenericPurl::from_str(std::string_view text) {
   const std::size_t type_start = rest.find_first_not_of('/');
   rest = type_start == npos ? std::string_view{} : rest.substr(type_start);
 
-  PurlParts parts;
   if (const std::size_t hash = rest.rfind('#'); hash != npos) {
     if (auto error = decode_subpath(rest.substr(hash + 1), parts.subpath)) return *error;
     rest = rest.substr(0, hash);
@@ -52,7 +53,18 @@ PurlResult GenericPurl::from_str(std::string_view text) {
   }
   if (auto error = decode(name, parts.name)) return *error;
 
-  return GenericPurlBuilder::build(*type, std::move(parts));
+  type_out = *type;
+  return GenericPurlBuilder::finish_parts(*type, parts);
+}
+
+}  // namespace
+
+PurlResult GenericPurl::from_str(std::string_view text) {
+  // Parsed in place inside the result, so the parts are never moved.
+  PurlResult result(std::in_place_type<GenericPurl>);
+  GenericPurl& purl = *std::get_if<GenericPurl>(&result);
+  if (auto error = parse_parts(text, purl.type_, purl.parts_)) result.emplace<PackageError>(*error);
+  return result;
 }
 
 bool parse(std::string_view text, GenericPurl& out, std::string& error_message) {

@@ -87,23 +87,18 @@ std::string* Qualifiers::get(std::string_view key) noexcept {
 
 // Equivalent to taking the pieces in order and calling entry() and insert()
 // for each, but without inserting into the middle of a sorted list once per
-// piece, which is quadratic in the number of qualifiers. All pieces are
-// decoded first; repeated keys are then found by sorting. A repeated key is
-// reported if it comes no later than the first other failing piece, since the
-// key check of a piece precedes the decoding of its value.
+// piece, which is quadratic in the number of qualifiers. All pieces up to the
+// first failing one are decoded first, one list element per piece; repeated
+// keys are then found by sorting. A repeated key is reported if it comes no
+// later than the first other failing piece, since the key check of a piece
+// precedes the decoding of its value.
 std::optional<ParseError> decode_qualifiers(std::string_view text, Qualifiers& qualifiers) {
-  struct Pending {
-    std::string key;  // lower-cased
-    std::string value;
-    std::size_t piece;
-    bool recorded;  // decoded without error and non-empty
-  };
-  qualifiers.items_.clear();
-  std::vector<Pending> pending;
-  pending.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) + 1);
+  std::vector<Qualifier>& items = qualifiers.items_;
+  items.clear();
+  items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '&')) + 1);
 
   std::optional<ParseError> failure;
-  std::size_t failure_piece = SIZE_MAX;
+  std::size_t failure_piece = SIZE_MAX;  // also the index of its element, if it has one
   std::size_t pos = 0;
   for (std::size_t piece_no = 0;; ++piece_no) {
     std::size_t end = text.find('&', pos);
@@ -115,28 +110,44 @@ std::optional<ParseError> decode_qualifiers(std::string_view text, Qualifiers& q
       failure_piece = piece_no;
       break;
     }
-    Pending& p = pending.emplace_back(Pending{lowered_key(piece.substr(0, eq)), {}, piece_no, false});
-    if (auto error = decode(piece.substr(eq + 1), p.value)) {
+    Qualifier& q = items.emplace_back(Qualifier{lowered_key(piece.substr(0, eq)), {}});
+    if (auto error = decode(piece.substr(eq + 1), q.value)) {
       failure = error;
       failure_piece = piece_no;
+      q.value.clear();  // not recorded
       break;
     }
-    p.recorded = !p.value.empty();
     if (end == text.size()) break;
     pos = end + 1;
   }
+  // Element i belongs to piece i; a piece is recorded when its value decoded
+  // to a non-empty text.
+  const auto recorded = [&](std::size_t i) { return !items[i].value.empty(); };
 
-  std::stable_sort(pending.begin(), pending.end(),
-                   [](const Pending& a, const Pending& b) { return a.key < b.key; });
+  // Usual case: keys already ascending, so none repeats and nothing moves.
+  bool ascending = true;
+  for (std::size_t i = 1; i < items.size() && ascending; ++i) ascending = items[i - 1].key < items[i].key;
+  if (ascending) {
+    if (failure) return failure;
+    std::erase_if(items, [](const Qualifier& q) { return q.value.empty(); });
+    return std::nullopt;
+  }
+
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const int c = items[a].key.compare(items[b].key);
+    return c < 0 || (c == 0 && a < b);
+  });
 
   // The first piece whose key was already recorded by an earlier piece.
   std::size_t first_repeat = SIZE_MAX;
-  for (std::size_t i = 0; i < pending.size();) {
+  for (std::size_t i = 0; i < order.size();) {
     std::size_t j = i;
-    while (j < pending.size() && pending[j].key == pending[i].key) ++j;
+    while (j < order.size() && items[order[j]].key == items[order[i]].key) ++j;
     for (std::size_t k = i; k < j; ++k) {
-      if (pending[k].recorded) {
-        if (k + 1 < j) first_repeat = std::min(first_repeat, pending[k + 1].piece);
+      if (recorded(order[k])) {
+        if (k + 1 < j) first_repeat = std::min(first_repeat, order[k + 1]);
         break;
       }
     }
@@ -145,10 +156,12 @@ std::optional<ParseError> decode_qualifiers(std::string_view text, Qualifiers& q
   if (first_repeat != SIZE_MAX && first_repeat <= failure_piece) return ParseError::invalid_qualifier();
   if (failure) return failure;
 
-  qualifiers.items_.reserve(pending.size());
-  for (Pending& p : pending) {
-    if (p.recorded) qualifiers.items_.push_back(Qualifier{std::move(p.key), std::move(p.value)});
+  std::vector<Qualifier> sorted;
+  sorted.reserve(items.size());
+  for (const std::size_t i : order) {
+    if (recorded(i)) sorted.push_back(std::move(items[i]));
   }
+  items = std::move(sorted);
   return std::nullopt;
 }
 
