@@ -19,6 +19,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "models/codec.h"
 
@@ -29,7 +30,13 @@ inline constexpr FieldPresence Required = FieldPresence::Required;
 inline constexpr FieldPresence Optional = FieldPresence::Optional;
 inline constexpr FieldPresence Defaulted = FieldPresence::Defaulted;
 
+// What a record does with a key outside its table: fail, skip the value, or
+// keep the key with its value buffered for a flattened part (the record then
+// defines `bool read_collected(reading::EventReader&, CollectedEntries&)`,
+// called once the mapping has ended and its own fields are settled).
 enum class UnknownKeyPolicy : std::uint8_t { Reject, Skip, Collect };
+
+using CollectedEntries = std::vector<std::pair<Text, reading::Content>>;
 
 template <class M>
 struct member_traits;
@@ -139,6 +146,10 @@ bool read_record(reading::EventReader& r, R& out) {
        start.length == 0)) {
     // An empty value reads as a mapping without entries.
     if (!detail::check_missing<R>(r, seen)) return r.attach(start);
+    if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Collect) {
+      CollectedEntries none;
+      if (!out.read_collected(r, none)) return r.attach(start);
+    }
     return true;
   }
   if (start.kind != EventKind::MappingStart) {
@@ -147,6 +158,7 @@ bool read_record(reading::EventReader& r, R& out) {
     return reading::fail_invalid_type(r, start, expected);
   }
   if (!r.enter(start)) return false;
+  [[maybe_unused]] CollectedEntries collected;
   for (;;) {
     bool end = false;
     if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
@@ -165,7 +177,17 @@ bool read_record(reading::EventReader& r, R& out) {
         if (!r.skip()) return false;
         continue;
       } else {
-        if (!out.collect(r, key, *key_event)) return r.attach(start);
+        // Kept, value buffered, for the record's flattened part.
+        reading::ReadPath p =
+            scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
+        reading::Content value;
+        bool ok;
+        {
+          reading::EventReader::PathScope scope(r, p);
+          ok = reading::Content::read(r, value);
+        }
+        if (!ok) return r.attach(start);
+        collected.emplace_back(key, std::move(value));
         continue;
       }
     }
@@ -185,8 +207,8 @@ bool read_record(reading::EventReader& r, R& out) {
     if (!ok) return r.attach(start);
   }
   if (!detail::check_missing<R>(r, seen)) return r.attach(start);
-  if constexpr (requires { out.finish(r); }) {
-    if (!out.finish(r)) return r.attach(start);
+  if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Collect) {
+    if (!out.read_collected(r, collected)) return r.attach(start);
   }
   r.leave();
   return true;
@@ -308,7 +330,14 @@ struct Codec<R, std::enable_if_t<is_record<R>::value>> {
     return read_record_content(r, c, out);
   }
   template <class W>
-  static bool write(W& w, const R& v, std::string_view) { return write_record(w, v); }
+  static bool write(W& w, const R& v, std::string_view hint) {
+    // Map-shaped records (the runs) write themselves as maps named by the
+    // hint their holder gives.
+    if constexpr (requires { R::write_map(w, v, hint); })
+      return R::write_map(w, v, hint);
+    else
+      return write_record(w, v);
+  }
 };
 
 }  // namespace zavlek::models
