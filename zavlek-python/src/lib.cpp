@@ -82,14 +82,11 @@ struct DocumentData {
   PyObject* root;       // the cached root Object, or null before the first build
 };
 
-DocumentKind& kind_of(PyObject* self) {
-  for (DocumentKind& kind : kinds) {
-    if (PyObject_TypeCheck(self, &kind.type)) return kind;
-  }
-  raise_type_mismatch(self, "document");
-}
-
+// The receiver of a method or slot of class K. PyPy's slot wrappers do not
+// always check it; a wrong one must never be read as a document.
+template <int K>
 DocumentData* data_of(PyObject* self) {
+  if (!PyObject_TypeCheck(self, &kinds[K].type)) raise_type_mismatch(self, kinds[K].name);
   auto* d = reinterpret_cast<DocumentData*>(self);
   if (d->doc == nullptr) {
     raise_text(PyExc_TypeError, "uninitialised " + std::string(Py_TYPE(self)->tp_name) +
@@ -99,8 +96,9 @@ DocumentData* data_of(PyObject* self) {
 }
 
 // The root Object, built on first use and cached for the instance's life.
+template <int K>
 ObjectData* node(PyObject* self) {
-  DocumentData* d = data_of(self);
+  DocumentData* d = data_of<K>(self);
   if (d->root == nullptr) {
     Ref root = d->doc->build_root();
     // Building runs Python code; another caller may have stored a root
@@ -191,27 +189,32 @@ PyObject* from_yaml_file(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyO
 
 // --- Instance methods and slots ------------------------------------------------------------
 
+template <int K>
 PyObject* document_to_json(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
-    DocumentData* d = data_of(self);
+    DocumentData* d = data_of<K>(self);
     std::string text, error;
     if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
     return new_str(text);
   });
 }
 
+template <int K>
 PyObject* document_to_dict(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_to_dict(node(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_to_dict(node<K>(self)); });
 }
 
+template <int K>
 PyObject* document_keys(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_keys(node(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_keys(node<K>(self)); });
 }
 
+template <int K>
 PyObject* document_items(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_items(node(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_items(node<K>(self)); });
 }
 
+template <int K>
 PyObject* document_dir(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     static const char* const fixed[] = {"from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"};
@@ -220,18 +223,19 @@ PyObject* document_dir(PyObject* self, PyObject*) {
       Ref s = Ref::checked(PyUnicode_FromString(name));
       check_rc(PyList_Append(list.get(), s.get()));
     }
-    ObjectData* root = node(self);
+    ObjectData* root = node<K>(self);
     for (Py_ssize_t i = 0; i < root->shape->count; ++i) check_rc(PyList_Append(list.get(), root->shape->names[i].str));
     return list.release();
   });
 }
 
+template <int K>
 PyObject* document_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
-    data_of(self);
+    data_of<K>(self);
     // The key is checked before the root is built.
     if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
-    ObjectData* root = node(self);
+    ObjectData* root = node<K>(self);
     const Py_ssize_t i = find_field(root, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
@@ -241,46 +245,54 @@ PyObject* document_subscript(PyObject* self, PyObject* key) {
   });
 }
 
+template <int K>
 int document_contains(PyObject* self, PyObject* key) {
   return guard<int>(-1, [&] {
-    data_of(self);
+    data_of<K>(self);
     if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
-    return find_field(node(self), key) >= 0 ? 1 : 0;
+    return find_field(node<K>(self), key) >= 0 ? 1 : 0;
   });
 }
 
+template <int K>
 Py_ssize_t document_length(PyObject* self) {
-  return guard<Py_ssize_t>(-1, [&] { return node(self)->shape->count; });
+  return guard<Py_ssize_t>(-1, [&] { return node<K>(self)->shape->count; });
 }
 
+template <int K>
 PyObject* document_iter(PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
-    Ref keys = Ref::checked(object_keys(node(self)));
+    Ref keys = Ref::checked(object_keys(node<K>(self)));
     return check(PyObject_GetIter(keys.get()));
   });
 }
 
+template <int K>
 PyObject* document_repr(PyObject* self) {
-  return guard<PyObject*>(nullptr, [&] { return object_repr(node(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_repr(node<K>(self)); });
 }
 
+template <int K>
 PyObject* document_getattro(PyObject* self, PyObject* name) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    if (!PyObject_TypeCheck(self, &kinds[K].type)) raise_type_mismatch(self, kinds[K].name);
     PyObject* found = PyObject_GenericGetAttr(self, name);
     if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
     if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) return nullptr;  // keep the AttributeError
     PyErr_Clear();
-    ObjectData* root = node(self);
+    ObjectData* root = node<K>(self);
     const Py_ssize_t i = find_field(root, name);
-    if (i < 0) raise_no_attribute(kind_of(self).name, name);
+    if (i < 0) raise_no_attribute(kinds[K].name, name);
     return new_ref(root->values[i]);
   });
 }
 
+template <int K>
 int document_setattro(PyObject* self, PyObject* name, PyObject*) {
   return guard<int>(-1, [&]() -> int {
     // Documents have no instance attributes.
-    const char* class_name = kind_of(self).name;
+    if (!PyObject_TypeCheck(self, &kinds[K].type)) raise_type_mismatch(self, kinds[K].name);
+    const char* class_name = kinds[K].name;
     if (_PyType_Lookup(Py_TYPE(self), name) != nullptr) {
       raise_text(PyExc_AttributeError,
                  "'" + std::string(class_name) + "' object attribute '" + std::string(utf8(name)) + "' is read-only");
@@ -310,9 +322,11 @@ PyObject* document_init_subclass(PyObject*, PyObject*, PyObject*) {
   });
 }
 
-PyMappingMethods document_mapping = {document_length, document_subscript, nullptr};
-PySequenceMethods document_sequence = {document_length, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr,         nullptr, document_contains, nullptr, nullptr};
+template <int K>
+PyMappingMethods document_mapping = {document_length<K>, document_subscript<K>, nullptr};
+template <int K>
+PySequenceMethods document_sequence = {document_length<K>, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr,            nullptr, document_contains<K>, nullptr, nullptr};
 
 template <int K>
 PyMethodDef document_methods[] = {
@@ -320,11 +334,11 @@ PyMethodDef document_methods[] = {
      METH_FASTCALL | METH_KEYWORDS | METH_STATIC, "from_yaml_str(s)\n--\n\n"},
     {"from_yaml_file", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(from_yaml_file<K>)),
      METH_FASTCALL | METH_KEYWORDS | METH_STATIC, "from_yaml_file(path)\n--\n\n"},
-    {"to_json", document_to_json, METH_NOARGS, "to_json($self)\n--\n\n"},
-    {"to_dict", document_to_dict, METH_NOARGS, "to_dict($self)\n--\n\nThe model as nested plain `dict`s and lists."},
-    {"keys", document_keys, METH_NOARGS, "keys($self)\n--\n\n"},
-    {"items", document_items, METH_NOARGS, "items($self)\n--\n\n"},
-    {"__dir__", document_dir, METH_NOARGS, "__dir__($self)\n--\n\n"},
+    {"to_json", document_to_json<K>, METH_NOARGS, "to_json($self)\n--\n\n"},
+    {"to_dict", document_to_dict<K>, METH_NOARGS, "to_dict($self)\n--\n\nThe model as nested plain `dict`s and lists."},
+    {"keys", document_keys<K>, METH_NOARGS, "keys($self)\n--\n\n"},
+    {"items", document_items<K>, METH_NOARGS, "items($self)\n--\n\n"},
+    {"__dir__", document_dir<K>, METH_NOARGS, "__dir__($self)\n--\n\n"},
     // PyPy does not refuse a class statement deriving from a class that is
     // not marked as a base type; this hook does.
     {"__init_subclass__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(document_init_subclass<K>)),
@@ -339,13 +353,13 @@ PyTypeObject* document_type() {
   t->tp_name = kinds[K].type_name;
   t->tp_basicsize = sizeof(DocumentData);
   t->tp_dealloc = document_dealloc;
-  t->tp_repr = document_repr;
-  t->tp_as_sequence = &document_sequence;
-  t->tp_as_mapping = &document_mapping;
-  t->tp_getattro = document_getattro;
-  t->tp_setattro = document_setattro;
+  t->tp_repr = document_repr<K>;
+  t->tp_as_sequence = &document_sequence<K>;
+  t->tp_as_mapping = &document_mapping<K>;
+  t->tp_getattro = document_getattro<K>;
+  t->tp_setattro = document_setattro<K>;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
-  t->tp_iter = document_iter;
+  t->tp_iter = document_iter<K>;
   t->tp_methods = document_methods<K>;
   // PyPy ignores a missing constructor; this one refuses.
   t->tp_new = document_new<K>;

@@ -62,7 +62,23 @@ namespace {
 
 PyTypeObject object_type_object = {PyVarObject_HEAD_INIT(nullptr, 0)};
 
+// The classes of the registry, for a quick exact-class test.
+std::unordered_set<PyTypeObject*> registry_classes;
+
+bool is_registry_class(PyTypeObject* type) { return registry_classes.count(type) != 0; }
+
+// PyPy's slot wrappers and method descriptors do not always check the
+// receiver (`Object.__getitem__(5, "x")`); a wrong one must never be read as
+// an Object.
+void check_receiver(PyObject* self) {
+  PyTypeObject* type = Py_TYPE(self);
+  if (type != object_type() && !is_registry_class(type) && !PyObject_TypeCheck(self, object_type())) {
+    raise_type_mismatch(self, "Object");
+  }
+}
+
 ObjectData* data_of(PyObject* self) {
+  check_receiver(self);
   auto* o = reinterpret_cast<ObjectData*>(self);
   if (o->type_name == nullptr) {
     // object.__new__(cls) on PyPy gives a zero-filled instance.
@@ -127,6 +143,12 @@ const Signature new_signature{"Object.__new__()", new_params, 2, 1};
 
 PyObject* object_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
   return guard<PyObject*>(nullptr, [&] {
+    // PyPy does not check that the class given to __new__ derives from
+    // Object (`Object.__new__(int, "A")`).
+    if (!PyType_Check(reinterpret_cast<PyObject*>(cls)) || !PyType_IsSubtype(cls, object_type())) {
+      const std::string name = PyType_Check(reinterpret_cast<PyObject*>(cls)) ? cls->tp_name : type_qualname(reinterpret_cast<PyObject*>(cls));
+      raise_text(PyExc_TypeError, "Object.__new__(" + name + "): " + name + " is not a subtype of Object");
+    }
     PyObject* bound[2];
     bind(new_signature, args, kwargs, bound);
     str_argument(bound[0], "type_name");
@@ -233,6 +255,7 @@ PyObject* object_repr_slot(PyObject* self) {
 
 PyObject* object_getattro(PyObject* self, PyObject* name) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    check_receiver(self);
     PyObject* found = PyObject_GenericGetAttr(self, name);
     if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
     ObjectData* o = reinterpret_cast<ObjectData*>(self);
@@ -247,6 +270,7 @@ PyObject* object_getattro(PyObject* self, PyObject* name) {
 
 int object_setattro(PyObject* self, PyObject* name, PyObject* value) {
   return guard<int>(-1, [&] {
+    check_receiver(self);
     // Instances of Object itself hold nothing besides their fields; classes
     // made from it (records, class statements) have an instance dict.
     if (Py_TYPE(self) != object_type()) return PyObject_GenericSetAttr(self, name, value);
@@ -328,11 +352,6 @@ PySequenceMethods object_sequence = {object_length, nullptr, nullptr, nullptr, n
 constexpr int kMaxPlainDepth = 1000;
 
 PyObject* to_plain(PyObject* value, int depth);
-
-// The classes of the registry, for a quick exact-class test.
-std::unordered_set<PyTypeObject*> registry_classes;
-
-bool is_registry_class(PyTypeObject* type) { return registry_classes.count(type) != 0; }
 
 PyObject* dict_to_plain(ObjectData* o, int depth) {
   Ref dict = Ref::checked(PyDict_New());

@@ -85,3 +85,44 @@ def test_document_classes_have_no_docstring(cls):
 
 def test_object_class_docstring():
     assert Object.__doc__.startswith("A model instance")
+
+
+# --- calls that bypass the usual receiver checks --------------------------------------
+# PyPy's slot wrappers do not check their receiver, nor does __new__ check
+# the class it is given; these must raise, never read a foreign object.
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda: Object.__new__(int, "A"),
+        lambda: Object.__new__(LicenseClassifications, "A"),
+        lambda: Object.__getattribute__(5, "x"),
+        lambda: Object.__getitem__(5, "x"),
+        lambda: Object.__contains__(5, "x"),
+        lambda: Object.__len__(LicenseClassifications.from_yaml_str("")),
+        lambda: Object.__eq__(5, 5),
+        lambda: Object.__repr__("text"),
+        lambda: Object.__iter__([]),
+        lambda: Object.__setattr__(5, "x", 1),
+        lambda: Object.__dir__(5),
+        lambda: Object.keys(LicenseClassifications.from_yaml_str("")),
+        lambda: Object.__dict__["__type__"].__get__(5),
+        lambda: LicenseClassifications.__getitem__(Object("A"), "x"),
+        lambda: LicenseClassifications.__len__(Object("A")),
+        lambda: LicenseClassifications.__repr__(RirResult),
+        lambda: LicenseClassifications.__getattribute__(Object("A"), "x"),
+        lambda: LicenseClassifications.__setattr__(Object("A"), "x", 1),
+        lambda: LicenseClassifications.keys(Object("A")),
+        lambda: RirResult.to_json(LicenseClassifications.from_yaml_str("")),
+    ],
+)
+def test_foreign_receivers_are_refused(call):
+    with pytest.raises(TypeError):
+        call()
+
+
+def test_new_with_a_foreign_class_names_it():
+    with pytest.raises(TypeError) as info:
+        Object.__new__(int, "A")
+    assert str(info.value) == "Object.__new__(int): int is not a subtype of Object"
