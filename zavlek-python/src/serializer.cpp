@@ -1,5 +1,6 @@
 #include "serializer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "object.h"
@@ -7,6 +8,11 @@
 namespace zavlek::py {
 
 namespace {
+
+// A hint of this many bytes per object made keeps repeated builds near
+// their live size (measured; smaller values have no visible effect).
+constexpr std::size_t kBytesPerObject = 2000;
+constexpr std::size_t kMaxPressure = std::size_t{64} << 20;
 
 // What a record type needs on the Python side, made once per type and kept
 // in its RecordInfo for the whole process: the record name and the field
@@ -63,6 +69,7 @@ bool PyWriter::put(PyObject* value) {
     return false;
   }
   if (value == nullptr) return python_failed();
+  ++made_;
   if (frames_.empty()) {
     if (result_ != nullptr) {
       Py_DECREF(value);
@@ -232,6 +239,14 @@ Ref PyWriter::take() {
     }
     raise_text(PyExc_ValueError, message_);
   }
+#ifdef PYPY_VERSION
+  // The objects made here live in memory that PyPy's collector does not
+  // see; without a hint, a loop that builds and drops trees grows the
+  // process to many times its live data before a collection runs. The hint
+  // is capped so that one large tree does not force a full collection at
+  // once.
+  _PyPyGC_AddMemoryPressure(static_cast<Py_ssize_t>(std::min(made_ * kBytesPerObject, kMaxPressure)));
+#endif
   return Ref::steal(std::exchange(result_, nullptr));
 }
 

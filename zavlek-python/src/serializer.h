@@ -76,6 +76,7 @@ class PyWriter {
   bool failed(std::string message);
 
   std::vector<Frame> frames_;
+  std::size_t made_ = 0;  // Python objects made, for the memory-pressure hint
   std::vector<PyObject*> values_;  // fields of open records, elements of open lists
   PyObject* result_ = nullptr;
   bool failed_ = false;
