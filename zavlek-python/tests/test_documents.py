@@ -41,6 +41,9 @@ def test_load_by_position_keyword_file_and_instance(tmp_path):
     assert len({id(d) for d in docs}) == len(docs)
     assert all(d.to_dict() == docs[0].to_dict() for d in docs)
     assert docs[0] != docs[1]  # identity, no equality of their own
+    assert docs[0] == docs[0]
+    assert hash(docs[0]) == hash(docs[0])
+    assert len({docs[0], docs[1]}) == 2
 
 
 def test_mapping_behaviour(doc):
