@@ -2,14 +2,38 @@
 
 #include <yaml.h>
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 namespace zavlek::reading {
 
 TextMark YamlDocument::mark(const Event& e) const { return TextMark{0, e.line, e.column}; }
+
+void EventList::add_chunk() {
+  // A small document touches only a few pages of its first chunk, so that
+  // one comes from plain malloc; only documents that need a second chunk
+  // get chunks aligned for huge pages.
+  if (chunks_.empty()) {
+    chunks_.push_back(static_cast<Event*>(std::malloc(kChunk * sizeof(Event))));
+  } else {
+    constexpr std::size_t bytes = kChunk * sizeof(Event);
+    void* p = std::aligned_alloc(bytes, bytes);
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+    chunks_.push_back(static_cast<Event*>(p));
+  }
+  if (!chunks_.back()) throw std::bad_alloc();
+  reserved_ += kChunk * sizeof(Event);
+}
+
+EventList::~EventList() {
+  for (Event* c : chunks_) std::free(c);
+}
 
 namespace {
 

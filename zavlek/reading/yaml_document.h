@@ -55,21 +55,31 @@ struct Event {
 // peak memory stays near the final size.
 class EventList {
  public:
-  static constexpr std::size_t kShift = 14;
+  // 2 MiB chunks: large documents get huge pages where the system offers
+  // them, which saves most of the page faults of filling the list.
+  static constexpr std::size_t kShift = 16;
   static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+
+  EventList() = default;
+  EventList(const EventList&) = delete;
+  EventList& operator=(const EventList&) = delete;
+  ~EventList();
 
   std::size_t size() const { return size_; }
   const Event& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
   Event& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
   Event& push() {
-    if ((size_ & (kChunk - 1)) == 0) chunks_.emplace_back(new Event[kChunk]);
+    if ((size_ & (kChunk - 1)) == 0) add_chunk();
     return chunks_.back()[size_++ & (kChunk - 1)];
   }
-  std::size_t bytes_reserved() const { return chunks_.size() * kChunk * sizeof(Event); }
+  std::size_t bytes_reserved() const { return reserved_; }
 
  private:
-  std::vector<std::unique_ptr<Event[]>> chunks_;
+  void add_chunk();
+
+  std::vector<Event*> chunks_;
   std::size_t size_ = 0;
+  std::size_t reserved_ = 0;
 };
 
 struct YamlDocument {
