@@ -27,16 +27,17 @@ double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// Best of a few runs: the benchmark reports costs, not noise.
+// The median of a few runs: the benchmark reports costs, not noise.
 template <class F>
-double best_of(int runs, F&& f) {
-  double best = 1e100;
+double median_of(int runs, F&& f) {
+  std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     auto t = Clock::now();
     f();
-    best = std::min(best, seconds_since(t));
+    times.push_back(seconds_since(t));
   }
-  return best;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 std::size_t bare_libyaml(const std::string& text) {
@@ -64,8 +65,8 @@ void report_generic(std::size_t megabytes) {
   std::string text = bench::generate_generic(megabytes << 20);
   std::size_t events = 0;
   std::size_t storage = 0;
-  double bare = best_of(3, [&] { bare_libyaml(text); });
-  double load = best_of(3, [&] {
+  double bare = median_of(5, [&] { bare_libyaml(text); });
+  double load = median_of(5, [&] {
     reading::TextArena arena;
     reading::YamlDocument doc;
     reading::Loader loader(text, arena);
@@ -73,7 +74,7 @@ void report_generic(std::size_t megabytes) {
     events = doc.events.size();
     storage = doc.events.bytes_reserved() + arena.bytes_reserved();
   });
-  double generic = best_of(3, [&] {
+  double generic = median_of(5, [&] {
     reading::TextArena arena;
     reading::YamlValue v;
     reading::ReadError error;
@@ -94,8 +95,8 @@ void report_generic(std::size_t megabytes) {
 
 void report_license(std::size_t categorizations) {
   std::string text = bench::generate_license_classifications(200, categorizations);
-  double bare = best_of(3, [&] { bare_libyaml(text); });
-  double read = best_of(3, [&] {
+  double bare = median_of(5, [&] { bare_libyaml(text); });
+  double read = median_of(5, [&] {
     std::string error;
     auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
     if (!doc) {
@@ -106,7 +107,7 @@ void report_license(std::size_t categorizations) {
   std::string error;
   auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
   std::string json;
-  double write = best_of(3, [&] { models::write_json(doc->root, json, error); });
+  double write = median_of(5, [&] { models::write_json(doc->root, json, error); });
   std::printf("license classifications: %.1f MB, %zu categorizations\n", text.size() / 1048576.0,
               categorizations);
   std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);

@@ -2,8 +2,7 @@
 
 #include <yaml.h>
 
-#include <sys/mman.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -15,18 +14,15 @@ namespace zavlek::reading {
 
 TextMark YamlDocument::mark(const Event& e) const { return TextMark{0, e.line, e.column}; }
 
+std::string_view YamlDocument::tag_text(std::size_t index) const {
+  auto it = std::lower_bound(tags.begin(), tags.end(), index,
+                             [](const auto& entry, std::size_t i) { return entry.first < i; });
+  return it != tags.end() && it->first == index ? it->second : std::string_view{};
+}
+
 void EventList::add_chunk() {
-  // A small document touches only a few pages of its first chunk, so that
-  // one comes from plain malloc; only documents that need a second chunk
-  // get chunks aligned for huge pages.
-  if (chunks_.empty()) {
-    chunks_.push_back(static_cast<Event*>(std::malloc(kChunk * sizeof(Event))));
-  } else {
-    constexpr std::size_t bytes = kChunk * sizeof(Event);
-    void* p = std::aligned_alloc(bytes, bytes);
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);
-    chunks_.push_back(static_cast<Event*>(p));
-  }
+  // Uninitialised on purpose: every event is written before it is read.
+  chunks_.push_back(static_cast<Event*>(std::malloc(kChunk * sizeof(Event))));
   if (!chunks_.back()) throw std::bad_alloc();
   reserved_ += kChunk * sizeof(Event);
 }
@@ -157,19 +153,19 @@ void Loader::load_first(YamlDocument& doc) {
   std::vector<std::uint32_t> open;  // indexes of collection starts awaiting their end
   yaml_event_t ev;
 
-  auto intern_tag = [&](const yaml_char_t* tag, std::uint32_t& id, TagKind& kind) {
+  auto intern_tag = [&](const yaml_char_t* tag, TagKind& kind) {
     if (!tag) return;
     std::string_view t(reinterpret_cast<const char*>(tag));
     kind = classify_tag(t);
     auto it = tag_ids.find(t);
+    std::string_view stored;
     if (it != tag_ids.end()) {
-      id = it->second;
-      return;
+      stored = it->first;
+    } else {
+      stored = im.arena.store(t);
+      tag_ids.emplace(stored, 0);
     }
-    std::string_view stored = im.arena.store(t);
-    id = static_cast<std::uint32_t>(doc.tags.size());
-    doc.tags.push_back(stored);
-    tag_ids.emplace(stored, id);
+    doc.tags.emplace_back(static_cast<std::uint32_t>(doc.events.size()), stored);
   };
   auto bind_anchor = [&](const yaml_char_t* anchor, std::size_t index) {
     if (!anchor) return;
@@ -228,7 +224,7 @@ void Loader::load_first(YamlDocument& doc) {
         std::string_view text = im.scalar_text(ev);
         e.text = text.data();
         e.length = clamp32(text.size());
-        intern_tag(ev.data.scalar.tag, e.tag, e.tag_kind);
+        intern_tag(ev.data.scalar.tag, e.tag_kind);
         bind_anchor(ev.data.scalar.anchor, doc.events.size());
         doc.events.push() = e;
         break;
@@ -238,8 +234,7 @@ void Loader::load_first(YamlDocument& doc) {
         bool seq = ev.type == YAML_SEQUENCE_START_EVENT;
         e.kind = seq ? EventKind::SequenceStart : EventKind::MappingStart;
         e.link = Event::kNoEnd;
-        intern_tag(seq ? ev.data.sequence_start.tag : ev.data.mapping_start.tag, e.tag,
-                   e.tag_kind);
+        intern_tag(seq ? ev.data.sequence_start.tag : ev.data.mapping_start.tag, e.tag_kind);
         bind_anchor(seq ? ev.data.sequence_start.anchor : ev.data.mapping_start.anchor,
                     doc.events.size());
         open.push_back(static_cast<std::uint32_t>(doc.events.size()));

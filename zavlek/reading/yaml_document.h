@@ -26,18 +26,20 @@ enum class EventKind : std::uint8_t {
   Empty,
 };
 
-// 32 bytes per event. Scalar text lives in the input when it equals a span of
-// it, otherwise in the document's arena.
+// 24 bytes per event. Scalar text lives in the input when it equals a span of
+// it, otherwise in the document's arena. Tag texts, needed only for local
+// tags, are kept beside the list (YamlDocument::tag_text).
 struct Event {
-  const char* text = nullptr;  // Scalar: its text; tag text for tagged collections
-  std::uint32_t length = 0;    // Scalar: text length
-  // Alias: the index of the anchored event. SequenceStart / MappingStart:
-  // the index of the matching end event, or kNoEnd when loading stopped
-  // before it.
-  std::uint32_t link = 0;
+  const char* text = nullptr;  // Scalar: its text
+  union {
+    std::uint32_t length = 0;  // Scalar: text length
+    // Alias: the index of the anchored event. SequenceStart / MappingStart:
+    // the index of the matching end event, or kNoEnd when loading stopped
+    // before it.
+    std::uint32_t link;
+  };
   std::uint32_t line = 0;
   std::uint32_t column = 0;
-  std::uint32_t tag = 0;  // index into YamlDocument::tags, 0 = no tag
   EventKind kind = EventKind::Empty;
   ScalarStyle style = ScalarStyle::Plain;
   TagKind tag_kind = TagKind::None;
@@ -45,18 +47,13 @@ struct Event {
   static constexpr std::uint32_t kNoEnd = 0xFFFFFFFFu;
 
   std::string_view scalar() const { return {text, length}; }
-  bool is_empty_plain_scalar() const {
-    return kind == EventKind::Scalar && style == ScalarStyle::Plain && length == 0 &&
-           tag_kind == TagKind::None;
-  }
 };
+static_assert(sizeof(Event) == 24);
 
 // Event storage in fixed chunks: no reallocation of what is stored, so the
 // peak memory stays near the final size.
 class EventList {
  public:
-  // 2 MiB chunks: large documents get huge pages where the system offers
-  // them, which saves most of the page faults of filling the list.
   static constexpr std::size_t kShift = 16;
   static constexpr std::size_t kChunk = std::size_t{1} << kShift;
 
@@ -84,9 +81,12 @@ class EventList {
 
 struct YamlDocument {
   EventList events;
-  // Tag texts, index 0 unused; a tag's text without changes (core tags in
-  // their full "tag:yaml.org,2002:" form).
-  std::vector<std::string_view> tags{std::string_view{}};
+  // The tag of every tagged event, by event index in text order; a tag's
+  // text without changes (core tags in their full "tag:yaml.org,2002:" form).
+  std::vector<std::pair<std::uint32_t, std::string_view>> tags;
+
+  // The tag text of the event at `index` (empty when it has none).
+  std::string_view tag_text(std::size_t index) const;
   // Where loading stopped on a syntax error or an unknown anchor.
   std::optional<ReadError> pending_error;
   // Storage for texts that readers make (number texts of coerced values);

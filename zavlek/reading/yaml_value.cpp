@@ -232,7 +232,7 @@ bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
     // The node is read again as the inner value of a tagged value.
     out = YamlValue{};
     out.kind = YamlValue::Kind::Tagged;
-    out.str = local_tag_name(r.document().tags[e->tag]);
+    out.str = local_tag_name(r.document().tag_text(r.position() - 1));
     out.items.resize(1);
     r.step_back();
     return read_generic(r, out.items.front(), true);
