@@ -23,6 +23,7 @@
 
 #include "models/ordered.h"
 #include "models/writer.h"
+#include "reading/collections.h"
 #include "reading/content.h"
 #include "reading/event_reader.h"
 #include "reading/scalar_readers.h"
@@ -215,26 +216,9 @@ bool read_sequence(reading::EventReader& r, F&& element) {
   if (!e) return false;
   if (e->kind == EventKind::Alias)
     return r.follow(*e, [&] { return read_sequence(r, element); });
-  if (e->kind == EventKind::Empty ||
-      (e->kind == EventKind::Scalar && e->style == reading::ScalarStyle::Plain && e->length == 0))
-    return true;
+  if (e->is_empty_value()) return true;
   if (e->kind != EventKind::SequenceStart) return reading::fail_invalid_type(r, *e, "a sequence");
-  const reading::Event& start = *e;
-  if (!r.enter(start)) return false;
-  for (std::size_t i = 0;; ++i) {
-    bool end = false;
-    if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
-    if (end) break;
-    reading::ReadPath p = reading::ReadPath::seq(r.path(), i);
-    bool ok;
-    {
-      reading::EventReader::PathScope scope(r, p);
-      ok = element(i);
-    }
-    if (!ok) return r.attach(start);
-  }
-  r.leave();
-  return true;
+  return reading::read_sequence_items(r, *e, element);
 }
 
 template <class C, class Container>
@@ -330,31 +314,11 @@ bool read_mapping(reading::EventReader& r, F&& entry) {
   if (!e) return false;
   if (e->kind == EventKind::Alias)
     return r.follow(*e, [&] { return read_mapping<K, KC>(r, entry); });
-  if (e->kind == EventKind::Empty ||
-      (e->kind == EventKind::Scalar && e->style == reading::ScalarStyle::Plain && e->length == 0))
-    return true;
+  if (e->is_empty_value()) return true;
   if (e->kind != EventKind::MappingStart) return reading::fail_invalid_type(r, *e, "a map");
-  const reading::Event& start = *e;
-  if (!r.enter(start)) return false;
-  for (;;) {
-    bool end = false;
-    if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
-    if (end) break;
-    const reading::Event& key_event = *r.peek();
-    K key{};
-    if (!KC::read(r, key)) return r.attach(start);
-    reading::ReadPath p = key_event.kind == EventKind::Scalar
-                              ? reading::ReadPath::map(r.path(), key_event.scalar())
-                              : reading::ReadPath::unknown(r.path());
-    bool ok;
-    {
-      reading::EventReader::PathScope scope(r, p);
-      ok = entry(std::move(key));
-    }
-    if (!ok) return r.attach(start);
-  }
-  r.leave();
-  return true;
+  K key{};
+  return reading::read_mapping_entries(
+      r, *e, [&](const reading::Event&) { return KC::read(r, key); }, [&] { return entry(std::move(key)); });
 }
 
 }  // namespace detail

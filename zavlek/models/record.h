@@ -141,9 +141,7 @@ bool read_record(reading::EventReader& r, R& out) {
   if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return read_record(r, out); });
   const reading::Event& start = *e;
   std::uint64_t seen = 0;
-  if (start.kind == EventKind::Empty ||
-      (start.kind == EventKind::Scalar && start.style == reading::ScalarStyle::Plain &&
-       start.length == 0)) {
+  if (start.is_empty_value()) {
     // An empty value reads as a mapping without entries.
     if (!detail::check_missing<R>(r, seen)) return r.attach(start);
     if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Collect) {

@@ -1,5 +1,6 @@
 #include "reading/content.h"
 
+#include "reading/collections.h"
 #include "reading/scalar_readers.h"
 
 namespace zavlek::reading {
@@ -10,46 +11,16 @@ constexpr const char* kTaggedContent = "untagged and internally tagged enums do 
 bool read_content(EventReader& r, Content& out);
 
 bool read_collection(EventReader& r, const Event& start, Content& out) {
-  if (!r.enter(start)) return false;
   if (start.kind == EventKind::SequenceStart) {
     out.kind = Content::Kind::Seq;
-    for (std::size_t i = 0;; ++i) {
-      bool end = false;
-      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
-      if (end) break;
-      ReadPath p = ReadPath::seq(r.path(), i);
-      Content item;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_content(r, item);
-      }
-      if (!ok) return r.attach(start);
-      out.items.push_back(std::move(item));
-    }
-  } else {
-    out.kind = Content::Kind::Map;
-    for (;;) {
-      bool end = false;
-      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
-      if (end) break;
-      const Event& key_event = *r.peek();
-      Content key;
-      if (!read_content(r, key)) return r.attach(start);
-      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
-                                                       : ReadPath::unknown(r.path());
-      Content value;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_content(r, value);
-      }
-      if (!ok) return r.attach(start);
-      out.entries.emplace_back(std::move(key), std::move(value));
-    }
+    return read_sequence_items(r, start, [&](std::size_t) {
+      return read_content(r, out.items.emplace_back());
+    });
   }
-  r.leave();
-  return true;
+  out.kind = Content::Kind::Map;
+  return read_mapping_entries(
+      r, start, [&](const Event&) { return read_content(r, out.entries.emplace_back().first); },
+      [&] { return read_content(r, out.entries.back().second); });
 }
 
 bool read_content(EventReader& r, Content& out) {
@@ -96,17 +67,9 @@ bool read_content(EventReader& r, Content& out) {
       out.str = e->scalar();
       return true;
     case K::UInt128:
-    case K::Int128: {
-      std::string m = "invalid type: ";
-      describe_typed(t, e->scalar(), m);
-      m += ", expected any value";
-      return r.fail_at(*e, std::move(m));
-    }
-    case K::Invalid: {
-      std::string shown = "string ";
-      append_debug_quoted(shown, e->scalar());
-      return r.fail_at(*e, invalid_value_message(shown, t.expected));
-    }
+    case K::Int128:
+    case K::Invalid:
+      return fail_untyped_scalar(r, *e, t, "any value");
   }
   return false;
 }

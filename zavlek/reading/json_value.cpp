@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reading/collections.h"
 #include "reading/scalar_readers.h"
 
 namespace zavlek::reading {
@@ -50,47 +51,24 @@ bool read_object_key(EventReader& r, bool first, std::string_view& key) {
 }
 
 bool read_json_collection(EventReader& r, const Event& start, JsonValue& out) {
-  if (!r.enter(start)) return false;
   if (start.kind == EventKind::SequenceStart) {
     out.kind = JsonValue::Kind::Array;
-    for (std::size_t i = 0;; ++i) {
-      bool end = false;
-      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
-      if (end) break;
-      ReadPath p = ReadPath::seq(r.path(), i);
-      JsonValue item;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_json(r, item);
-      }
-      if (!ok) return r.attach(start);
-      out.items.push_back(std::move(item));
-    }
-  } else {
-    out.kind = JsonValue::Kind::Object;
-    for (bool first = true;; first = false) {
-      bool end = false;
-      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
-      if (end) break;
-      const Event& key_event = *r.peek();
-      std::string_view key;
-      if (!read_object_key(r, first, key)) return r.attach(start);
-      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key)
-                                                       : ReadPath::unknown(r.path());
-      JsonValue value;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_json(r, value);
-      }
-      if (!ok) return r.attach(start);
-      out.members.emplace_back(key, std::move(value));
-    }
-    sort_members(out.members);
+    return read_sequence_items(r, start, [&](std::size_t) { return read_json(r, out.items.emplace_back()); });
   }
-  r.leave();
-  return true;
+  out.kind = JsonValue::Kind::Object;
+  bool first = true;
+  bool ok = read_mapping_entries(
+      r, start,
+      [&](const Event&) {
+        std::string_view key;
+        bool read = read_object_key(r, first, key);
+        first = false;
+        if (read) out.members.emplace_back(key, JsonValue{});
+        return read;
+      },
+      [&] { return read_json(r, out.members.back().second); });
+  if (ok) sort_members(out.members);
+  return ok;
 }
 
 bool read_json(EventReader& r, JsonValue& out) {
@@ -139,11 +117,8 @@ bool read_json(EventReader& r, JsonValue& out) {
     case K::UInt128:
     case K::Int128:
       return r.fail_at(*e, "JSON number out of range");
-    case K::Invalid: {
-      std::string shown = "string ";
-      append_debug_quoted(shown, e->scalar());
-      return r.fail_at(*e, invalid_value_message(shown, t.expected));
-    }
+    case K::Invalid:
+      return fail_untyped_scalar(r, *e, t, {});
   }
   return false;
 }

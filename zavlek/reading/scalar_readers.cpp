@@ -54,6 +54,19 @@ bool describe_typed(const TypedScalar& t, std::string_view text, std::string& ou
   return false;
 }
 
+bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, std::string_view expected) {
+  if (t.kind == TypedScalar::Kind::Invalid) {
+    std::string shown = "string ";
+    append_debug_quoted(shown, e.scalar());
+    return r.fail_at(e, invalid_value_message(shown, t.expected));
+  }
+  std::string m = "invalid type: ";
+  describe_typed(t, e.scalar(), m);
+  m += ", expected ";
+  m += expected;
+  return r.fail_at(e, std::move(m));
+}
+
 bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
   switch (e.kind) {
     case EventKind::SequenceStart:
@@ -64,10 +77,7 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
       return true;
     case EventKind::Scalar: {
       TypedScalar t = type_scalar(e.scalar(), e.style, e.tag_kind, r.tagged_already());
-      if (describe_typed(t, e.scalar(), out)) return true;
-      std::string shown = "string ";
-      append_debug_quoted(shown, e.scalar());
-      return r.fail_at(e, invalid_value_message(shown, t.expected));
+      return describe_typed(t, e.scalar(), out) || fail_untyped_scalar(r, e, t, {});
     }
     default:
       // Aliases are followed before a node is judged; the empty-document

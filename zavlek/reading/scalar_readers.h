@@ -23,6 +23,12 @@ bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected
 // Description of a typed scalar into `out`; false for TypedScalar::Invalid.
 bool describe_typed(const TypedScalar& t, std::string_view text, std::string& out);
 
+// Fails, at `e`, for a scalar that typing could not give a value of the
+// generic kinds: an integer beyond 64 bits ("invalid type: integer `{}` as
+// u128, expected <expected>") or a core tag its text does not fit ("invalid
+// value: string ..., expected a boolean", ...).
+bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, std::string_view expected);
+
 // "invalid value: {}, expected {}".
 std::string invalid_value_message(std::string_view unexpected, std::string_view expected);
 

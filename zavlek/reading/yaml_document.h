@@ -47,6 +47,11 @@ struct Event {
   static constexpr std::uint32_t kNoEnd = 0xFFFFFFFFu;
 
   std::string_view scalar() const { return {text, length}; }
+  // A value left empty (after a key's colon, or the whole document): read
+  // as an empty collection or record by the typed readers.
+  bool is_empty_value() const {
+    return kind == EventKind::Empty || (kind == EventKind::Scalar && style == ScalarStyle::Plain && length == 0);
+  }
 };
 static_assert(sizeof(Event) == 24);
 

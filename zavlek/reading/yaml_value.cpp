@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "reading/collections.h"
 #include "reading/scalar_readers.h"
 
 namespace zavlek::reading {
@@ -166,51 +167,27 @@ class KeyIndex {
 bool read_generic(EventReader& r, YamlValue& out, bool tagged_already);
 
 bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
-  if (!r.enter(start)) return false;
   if (start.kind == EventKind::SequenceStart) {
     out.kind = YamlValue::Kind::Sequence;
-    for (std::size_t i = 0;; ++i) {
-      bool end = false;
-      if (!r.at(EventKind::SequenceEnd, end)) return r.attach(start);
-      if (end) break;
-      ReadPath p = ReadPath::seq(r.path(), i);
-      YamlValue item;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_generic(r, item, false);
-      }
-      if (!ok) return r.attach(start);
-      out.items.push_back(std::move(item));
-    }
-  } else {
-    out.kind = YamlValue::Kind::Mapping;
-    KeyIndex index;
-    for (;;) {
-      bool end = false;
-      if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
-      if (end) break;
-      const Event& key_event = *r.peek();
-      YamlValue key;
-      if (!read_generic(r, key, false)) return r.attach(start);
-      if (index.contains_or_add(out.entries, key)) {
-        r.fail(duplicate_entry_message(key));
-        return r.attach(start);
-      }
-      ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
-                                                       : ReadPath::unknown(r.path());
-      YamlValue value;
-      bool ok;
-      {
-        EventReader::PathScope scope(r, p);
-        ok = read_generic(r, value, false);
-      }
-      if (!ok) return r.attach(start);
-      out.entries.emplace_back(std::move(key), std::move(value));
-    }
+    return read_sequence_items(r, start, [&](std::size_t) {
+      return read_generic(r, out.items.emplace_back(), false);
+    });
   }
-  r.leave();
-  return true;
+  out.kind = YamlValue::Kind::Mapping;
+  KeyIndex index;
+  YamlValue key;
+  return read_mapping_entries(
+      r, start,
+      [&](const Event&) {
+        key = YamlValue{};
+        if (!read_generic(r, key, false)) return false;
+        if (index.contains_or_add(out.entries, key)) return r.fail(duplicate_entry_message(key));
+        return true;
+      },
+      [&] {
+        auto& entry = out.entries.emplace_back(std::move(key), YamlValue{});
+        return read_generic(r, entry.second, false);
+      });
 }
 
 bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
@@ -260,17 +237,9 @@ bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
       out = YamlValue::string(e->scalar());
       return true;
     case K::UInt128:
-    case K::Int128: {
-      std::string m = "invalid type: ";
-      describe_typed(t, e->scalar(), m);
-      m += ", expected any YAML value";
-      return r.fail_at(*e, std::move(m));
-    }
-    case K::Invalid: {
-      std::string shown = "string ";
-      append_debug_quoted(shown, e->scalar());
-      return r.fail_at(*e, invalid_value_message(shown, t.expected));
-    }
+    case K::Int128:
+    case K::Invalid:
+      return fail_untyped_scalar(r, *e, t, "any YAML value");
   }
   return false;
 }
