@@ -31,38 +31,16 @@ using models::rir::PackageLinkage;
 using models::rir::Severity;
 using models::rir::SourceCodeOrigin;
 using reading::JsonValue;
+using testing::BufferedCodec;
+using testing::One;
 using testing::read_error;
+using testing::value_of;
 
-// Reads a node into a buffer first, then interprets it as T.
-template <class T>
-struct BufferedCodec {
-  static constexpr std::string_view hint{};
-  static bool read(reading::EventReader& r, T& out) {
-    reading::Content c;
-    return reading::Content::read(r, c) && models::Codec<T>::read_content(r, c, out);
-  }
-};
-
-template <class T, class C = models::Codec<T>>
-struct One {
-  T v{};
-  static constexpr std::string_view kName = "One";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&One::v, C>{"v", Defaulted}}; }
-};
 
 template <class T>
 using Buffered = One<T, BufferedCodec<T>>;
 using TextMap = OrderedMap<Text, Text>;
 
-template <class Rec>
-Rec value_of(const std::string& text) {
-  static std::deque<std::string> texts;
-  static std::deque<reading::TextArena> arenas;
-  Rec out;
-  EXPECT_EQ(testing::read_as(texts.emplace_back(text), out, arenas.emplace_back()), "") << text;
-  return out;
-}
 
 TEST(Buffered, StricterThanDirect) {
   struct Row {

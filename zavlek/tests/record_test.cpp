@@ -24,31 +24,17 @@ using models::Required;
 using models::Text;
 using models::UnknownKeyPolicy;
 using models::rir::Identifier;
+using testing::One;
 using testing::read_error;
-
-// A record holding one field `v` of type T.
-template <class T>
-struct One {
-  T v{};
-  static constexpr std::string_view kName = "One";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&One::v>{"v", Defaulted}}; }
-};
 
 template <class T>
 std::string read_field(const std::string& value) {
   return read_error<One<T>>("v: " + value + "\n");
 }
 
-// The value read; its texts stay valid until the end of the test program.
 template <class T>
 T field_value(const std::string& value) {
-  static std::deque<std::string> texts;
-  static std::deque<reading::TextArena> arenas;
-  One<T> out;
-  const std::string& text = texts.emplace_back("v: " + value + "\n");
-  EXPECT_EQ(testing::read_as(text, out, arenas.emplace_back()), "") << value;
-  return out.v;
+  return testing::value_of<One<T>>("v: " + value + "\n").v;
 }
 
 const char* kOk = "<ok>";

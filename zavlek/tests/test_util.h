@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "models/codec.h"
 #include "models/record.h"
@@ -29,6 +32,38 @@ std::string read_error(std::string_view text) {
   std::string e = read_as(text, out, arena);
   return e.empty() ? "<ok>" : e;
 }
+
+// Reads `text` as T, expecting success. The texts of the result stay valid
+// until the test program ends.
+template <class T>
+T value_of(const std::string& text) {
+  static std::deque<std::string> texts;
+  static std::deque<reading::TextArena> arenas;
+  T out{};
+  std::string error = read_as(texts.emplace_back(text), out, arenas.emplace_back());
+  if (!error.empty()) ADD_FAILURE() << text << ": " << error;
+  return out;
+}
+
+// Reads a node into a buffer first, then interprets it as T: the way
+// flattened records and the members of untagged choices are read.
+template <class T>
+struct BufferedCodec {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, T& out) {
+    reading::Content c;
+    return reading::Content::read(r, c) && models::Codec<T>::read_content(r, c, out);
+  }
+};
+
+// A record of one field `v` of type T, read by codec C.
+template <class T, class C = models::Codec<T>>
+struct One {
+  T v{};
+  static constexpr std::string_view kName = "One";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{models::Field<&One::v, C>{"v", models::Defaulted}}; }
+};
 
 }  // namespace zavlek::testing
 

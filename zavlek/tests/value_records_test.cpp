@@ -28,16 +28,10 @@ using models::Required;
 using models::Text;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
+using testing::BufferedCodec;
 using testing::read_error;
+using testing::value_of;
 
-template <class T>
-T value_of(const std::string& text) {
-  static std::deque<std::string> texts;
-  static std::deque<reading::TextArena> arenas;
-  T out{};
-  EXPECT_EQ(testing::read_as(texts.emplace_back(text), out, arenas.emplace_back()), "") << text;
-  return out;
-}
 
 template <class T>
 std::string json_of(const T& v) {
@@ -46,15 +40,6 @@ std::string json_of(const T& v) {
   return w.take();
 }
 
-// Reads a node into a buffer first, then as T (the way provenances are read).
-template <class T>
-struct BufferedCodec {
-  static constexpr std::string_view hint{};
-  static bool read(reading::EventReader& r, T& out) {
-    reading::Content c;
-    return reading::Content::read(r, c) && models::Codec<T>::read_content(r, c, out);
-  }
-};
 
 template <class T>
 struct Buffered {
