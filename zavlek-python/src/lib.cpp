@@ -276,10 +276,15 @@ template <int K>
 PyObject* document_getattro(PyObject* self, PyObject* name) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     if (!PyObject_TypeCheck(self, &kinds[K].type)) raise_type_mismatch(self, kinds[K].name);
-    PyObject* found = PyObject_GenericGetAttr(self, name);
-    if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
-    if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) return nullptr;  // keep the AttributeError
-    PyErr_Clear();
+    // The class's attributes only: PyPy keeps a dict beside every native
+    // instance, which documents must not have (see document_get_dict).
+    PyObject* found = class_attribute(self, name);
+    if (found != nullptr) return found;
+    if (PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return nullptr;
+      PyErr_Clear();
+    }
+    if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) raise_no_attribute(kinds[K].name, name);
     ObjectData* root = node<K>(self);
     const Py_ssize_t i = find_field(root, name);
     if (i < 0) raise_no_attribute(kinds[K].name, name);
@@ -300,6 +305,22 @@ int document_setattro(PyObject* self, PyObject* name, PyObject*) {
     raise_no_attribute(class_name, name);
   });
 }
+
+// Documents have no instance dict: this takes the place of the one PyPy
+// offers every native instance.
+template <int K>
+PyObject* document_get_dict(PyObject* self, void*) {
+  return guard<PyObject*>(nullptr, []() -> PyObject* {
+    static PyObject* const name = interned("__dict__");
+    raise_no_attribute(kinds[K].name, name);
+  });
+}
+
+template <int K>
+PyGetSetDef document_getset[] = {
+    {"__dict__", document_get_dict<K>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
 
 void document_dealloc(PyObject* self) {
   auto* d = reinterpret_cast<DocumentData*>(self);
@@ -361,6 +382,7 @@ PyTypeObject* document_type() {
   t->tp_flags = Py_TPFLAGS_DEFAULT;
   t->tp_iter = document_iter<K>;
   t->tp_methods = document_methods<K>;
+  t->tp_getset = document_getset<K>;
   // PyPy ignores a missing constructor; this one refuses.
   t->tp_new = document_new<K>;
   check_rc(PyType_Ready(t));

@@ -106,6 +106,14 @@ PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, Py
   return self;
 }
 
+// A new reference to a `str` holding the text of `s` (a `str` or an instance
+// of a subclass). Names are texts: what a subclass adds must not come back
+// from `__type__`, `keys()` and the like.
+PyObject* exact_str(PyObject* s) {
+  if (PyUnicode_CheckExact(s)) return new_ref(s);
+  return new_str(utf8(s));
+}
+
 PyObject** allocate_values(Py_ssize_t count) {
   auto* values = static_cast<PyObject**>(std::malloc(sizeof(PyObject*) * (count > 0 ? count : 1)));
   if (values == nullptr) throw std::bad_alloc();
@@ -123,8 +131,7 @@ PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* f
     PyObject *key = nullptr, *value = nullptr;
     while (fields != nullptr && shape->count < count && PyDict_Next(fields, &pos, &key, &value)) {
       if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str");
-      Py_INCREF(key);
-      push_name(shape, key);
+      push_name(shape, exact_str(key));
       Py_INCREF(value);
       values[shape->count - 1] = value;
     }
@@ -134,8 +141,7 @@ PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* f
     release_shape(shape);
     throw;
   }
-  Py_INCREF(type_name);
-  return fill_instance(cls, type_name, shape, values);
+  return fill_instance(cls, exact_str(type_name), shape, values);
 }
 
 const char* const new_params[] = {"type_name", "fields"};
@@ -175,6 +181,33 @@ PyObject* object_get_type(PyObject* self, void*) {
     ObjectData* o = data_of(self);
     Py_INCREF(o->type_name);
     return o->type_name;
+  });
+}
+
+// PyPy keeps a dict beside every native instance. Instances of Object
+// itself have none: their `__dict__` does not exist, and nothing that
+// `object.__setattr__` puts there shows through attribute access. Instances
+// of subclasses keep their dict, as Python gives it to them.
+bool has_instance_dict(PyObject* self) { return Py_TYPE(self) != object_type(); }
+
+[[noreturn]] void raise_no_dict() {
+  static PyObject* const name = interned("__dict__");
+  raise_no_attribute("Object", name);
+}
+
+PyObject* object_get_dict(PyObject* self, void* closure) {
+  return guard<PyObject*>(nullptr, [&] {
+    check_receiver(self);
+    if (!has_instance_dict(self)) raise_no_dict();
+    return check(PyObject_GenericGetDict(self, closure));
+  });
+}
+
+int object_set_dict(PyObject* self, PyObject* value, void* closure) {
+  return guard<int>(-1, [&] {
+    check_receiver(self);
+    if (!has_instance_dict(self)) raise_no_dict();
+    return check_rc(PyObject_GenericSetDict(self, value, closure));
   });
 }
 
@@ -256,11 +289,16 @@ PyObject* object_repr_slot(PyObject* self) {
 PyObject* object_getattro(PyObject* self, PyObject* name) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     check_receiver(self);
-    PyObject* found = PyObject_GenericGetAttr(self, name);
-    if (found != nullptr || !PyErr_ExceptionMatches(PyExc_AttributeError)) return found;
+    // Instances of Object itself: the class's attributes only, never the
+    // hidden dict (see object_get_dict).
+    PyObject* found = has_instance_dict(self) ? PyObject_GenericGetAttr(self, name) : class_attribute(self, name);
+    if (found != nullptr) return found;
+    if (PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_AttributeError)) return nullptr;
+      PyErr_Clear();
+    }
     ObjectData* o = reinterpret_cast<ObjectData*>(self);
-    if (o->type_name == nullptr) return nullptr;  // keep the AttributeError
-    PyErr_Clear();
+    if (o->type_name == nullptr) raise_no_attribute(type_qualname(self), name);
     const Py_ssize_t i = find_field(o, name);
     if (i < 0) raise_no_attribute(utf8(o->type_name), name);
     Py_INCREF(o->values[i]);
@@ -338,6 +376,7 @@ PyMethodDef object_methods[] = {
 
 PyGetSetDef object_getset[] = {
     {"__type__", object_get_type, nullptr, "The name of the model this object was deserialized from.", nullptr},
+    {"__dict__", object_get_dict, object_set_dict, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -479,6 +518,18 @@ PyTypeObject* object_type() {
   return t;
 }
 
+PyObject* class_attribute(PyObject* self, PyObject* name) {
+  // A name that is not a `str` gets the interpreter's own error.
+  if (!PyUnicode_Check(name)) return PyObject_GenericGetAttr(self, name);
+  PyTypeObject* type = Py_TYPE(self);
+  PyObject* attribute = _PyType_Lookup(type, name);  // borrowed
+  if (attribute == nullptr) return nullptr;
+  if (descrgetfunc get = Py_TYPE(attribute)->tp_descr_get) {
+    return get(attribute, self, reinterpret_cast<PyObject*>(type));
+  }
+  return new_ref(attribute);
+}
+
 Py_ssize_t find_field(ObjectData* o, PyObject* key) {
   const Shape* shape = o->shape;
   for (Py_ssize_t i = 0; i < shape->count; ++i) {
@@ -511,6 +562,35 @@ PyObject* object_items(ObjectData* o) {
   return list.release();
 }
 
+namespace {
+
+void append_replacing_surrogates(std::string& text, PyObject* s) {
+  const Py_ssize_t length = PyUnicode_GetLength(s);
+  if (length < 0) raise();
+  for (Py_ssize_t i = 0; i < length; ++i) {
+    Py_UCS4 c = PyUnicode_ReadChar(s, i);
+    if (c == static_cast<Py_UCS4>(-1) && PyErr_Occurred()) raise();
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (c >> 18));
+      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+}  // namespace
+
 PyObject* object_repr(ObjectData* o) {
   std::string text(utf8(o->type_name));
   text += '(';
@@ -524,11 +604,10 @@ PyObject* object_repr(ObjectData* o) {
       text.append(data, static_cast<std::size_t>(size));
       continue;
     }
-    // Lone surrogates (only in reprs made by Python code) become U+FFFD.
+    // Lone surrogates (only in reprs made by Python code): each becomes one
+    // U+FFFD.
     PyErr_Clear();
-    Ref bytes = Ref::checked(PyUnicode_AsEncodedString(r.get(), "utf-8", "surrogatepass"));
-    Ref clean = Ref::checked(PyUnicode_DecodeUTF8(PyBytes_AS_STRING(bytes.get()), PyBytes_GET_SIZE(bytes.get()), "replace"));
-    text += utf8(clean.get());
+    append_replacing_surrogates(text, r.get());
   }
   text += ')';
   return new_str(text);

@@ -66,6 +66,12 @@ void protect_from_publication(PyObject* cls);
 
 // --- Operations shared with the document classes ---------------------------------
 
+// Attribute lookup for an instance without an instance dict: the attribute
+// of its class (through the descriptor protocol). A new reference; null with
+// an exception set on failure; null without an exception when the class has
+// no such attribute.
+PyObject* class_attribute(PyObject* self, PyObject* name);
+
 // Field lookup by a `str` key: the index, or -1. Raises for a key that cannot
 // be encoded as UTF-8.
 Py_ssize_t find_field(ObjectData* o, PyObject* key);

@@ -116,6 +116,25 @@ def test_attribute_access(doc):
     assert doc.categories[0].name == "permissive"
 
 
+def test_documents_have_no_attribute_dict(doc):
+    # The interpreter may keep a dict beside a native instance; neither its
+    # `__dict__` nor what object.__setattr__ writes into it may show through.
+    with pytest.raises(AttributeError) as info:
+        doc.__dict__
+    assert str(info.value) == "'LicenseClassifications' object has no attribute '__dict__'"
+    with pytest.raises(TypeError):
+        vars(doc)
+    for name in ["categories", "keys", "extra"]:
+        try:
+            object.__setattr__(doc, name, 1)
+        except (TypeError, AttributeError):
+            pass
+    assert doc.categories is doc["categories"]
+    assert callable(doc.keys)
+    with pytest.raises(AttributeError):
+        doc.extra
+
+
 @pytest.mark.parametrize("key", [1, None, b"categories"])
 def test_non_str_keys(doc, key):
     with pytest.raises(TypeError, match="is not an instance of 'str'"):

@@ -100,6 +100,18 @@ def test_argument_binding_texts(call, text):
     assert str(info.value) == text
 
 
+def test_names_given_as_str_subclasses_come_back_as_str():
+    class Name(str):
+        pass
+
+    obj = Object(Name("A"), {Name("x"): 1})
+    assert type(obj.__type__) is str and obj.__type__ == "A"
+    names = obj.keys() + list(obj) + [obj.items()[0][0], obj.__dir__()[-1]] + list(obj.to_dict())
+    assert names == ["x"] * 5
+    assert all(type(name) is str for name in names)
+    assert repr(obj) == "A(x=1)"
+
+
 def test_surrogates_are_refused():
     with pytest.raises(UnicodeEncodeError):
         Object("A\udc80")
@@ -192,6 +204,22 @@ def test_repr_of_nested_values_and_failing_repr():
         repr(Object("A", {"b": Bad()}))
 
 
+@pytest.mark.parametrize(
+    "text, shown",
+    [
+        ("x\udc80y", "x\ufffdy"),
+        ("\ud800\udfff", "\ufffd\ufffd"),  # a pair of lone surrogates is two characters
+        ("a\udcff\u20ac\U0001f600", "a\ufffd\u20ac\U0001f600"),
+    ],
+)
+def test_repr_replaces_each_lone_surrogate_by_one_replacement_character(text, shown):
+    class Odd:
+        def __repr__(self):
+            return text
+
+    assert repr(Object("A", {"o": Odd()})) == "A(o=%s)" % shown
+
+
 def test_repr_replaces_lone_surrogates():
     class Odd:
         def __repr__(self):
@@ -219,6 +247,28 @@ def test_instances_of_object_refuse_attributes():
     assert obj.x == 1
 
 
+def test_instances_of_object_have_no_attribute_dict():
+    # The interpreter may keep a dict beside a native instance; neither its
+    # `__dict__` nor what object.__setattr__ writes into it may show through.
+    obj = sample()
+    with pytest.raises(AttributeError) as info:
+        obj.__dict__
+    assert str(info.value) == "'A' object has no attribute '__dict__'"
+    with pytest.raises(TypeError):
+        vars(obj)
+    for name, value in [("x", 2), ("extra", 3), ("keys", 4)]:
+        try:
+            object.__setattr__(obj, name, value)
+        except (TypeError, AttributeError):
+            pass
+    assert obj.x == 1
+    assert callable(obj.keys)
+    with pytest.raises(AttributeError):
+        obj.extra
+    # A field of that name is still reachable as an attribute.
+    assert Object("A", {"__dict__": 5}).__dict__ == 5
+
+
 def test_subclasses_keep_their_instance_dict():
     class Sub(Object):
         pass
@@ -231,6 +281,10 @@ def test_subclasses_keep_their_instance_dict():
     assert obj.x == 10
     assert obj["x"] == 1
     assert obj.y == 2
+    assert obj.__dict__ == {"extra": 3, "x": 10}
+    assert vars(obj) is obj.__dict__
+    obj.__dict__ = {"y": 20}
+    assert obj.y == 20 and obj.x == 1
 
 
 def test_subclass_with_own_constructor():
