@@ -234,9 +234,9 @@ PyObject* document_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
     data_of<K>(self);
     // The key is checked before the root is built.
-    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+    check_key(key);
     ObjectData* root = node<K>(self);
-    const Py_ssize_t i = find_field(root, key);
+    const Py_ssize_t i = find_key(root, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
       raise();
@@ -249,8 +249,8 @@ template <int K>
 int document_contains(PyObject* self, PyObject* key) {
   return guard<int>(-1, [&] {
     data_of<K>(self);
-    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
-    return find_field(node<K>(self), key) >= 0 ? 1 : 0;
+    check_key(key);
+    return find_key(node<K>(self), key) >= 0 ? 1 : 0;
   });
 }
 

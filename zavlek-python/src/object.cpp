@@ -252,8 +252,7 @@ PyObject* object_to_dict_method(PyObject* self, PyObject*) {
 PyObject* object_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
     ObjectData* o = data_of(self);
-    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
-    const Py_ssize_t i = find_field(o, key);
+    const Py_ssize_t i = find_key(o, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
       raise();
@@ -265,9 +264,7 @@ PyObject* object_subscript(PyObject* self, PyObject* key) {
 
 int object_contains(PyObject* self, PyObject* key) {
   return guard<int>(-1, [&] {
-    ObjectData* o = data_of(self);
-    if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
-    return find_field(o, key) >= 0 ? 1 : 0;
+    return find_key(data_of(self), key) >= 0 ? 1 : 0;
   });
 }
 
@@ -543,6 +540,16 @@ Py_ssize_t find_field(ObjectData* o, PyObject* key) {
     }
   }
   return -1;
+}
+
+Py_ssize_t find_key(ObjectData* o, PyObject* key) {
+  check_key(key);
+  try {
+    return find_field(o, key);
+  } catch (const Raised&) {
+    add_note("name");
+    throw;
+  }
 }
 
 PyObject* object_keys(ObjectData* o) {

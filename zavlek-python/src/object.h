@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "py.h"
+
 namespace zavlek::py {
 
 struct FieldName {
@@ -75,6 +77,14 @@ PyObject* class_attribute(PyObject* self, PyObject* name);
 // Field lookup by a `str` key: the index, or -1. Raises for a key that cannot
 // be encoded as UTF-8.
 Py_ssize_t find_field(ObjectData* o, PyObject* key);
+// The key argument `name` of item access and membership: a `str`, else the
+// type mismatch with the argument's note.
+inline void check_key(PyObject* key) {
+  if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str", "name");
+}
+// find_field for the key argument `name`: checked, and the argument's note
+// on an encoding failure.
+Py_ssize_t find_key(ObjectData* o, PyObject* key);
 PyObject* object_keys(ObjectData* o);
 PyObject* object_items(ObjectData* o);
 PyObject* object_repr(ObjectData* o);

@@ -143,6 +143,22 @@ def test_non_str_keys(doc, key):
         key in doc
 
 
+@pytest.mark.parametrize(
+    "call, note",
+    [
+        (lambda d: d["\udc80"], "name"),
+        (lambda d: "\udc80" in d, "name"),
+        (lambda d: d.from_yaml_str("a\udc80"), "s"),
+        (lambda d: d.from_yaml_file("a\udc80"), "path"),
+    ],
+)
+def test_surrogates_raise_with_the_note_of_their_argument(doc, call, note):
+    with pytest.raises(UnicodeEncodeError) as info:
+        call(doc)
+    expected = ["while processing '%s'" % note] if hasattr(BaseException, "add_note") else None
+    assert getattr(info.value, "__notes__", None) == expected
+
+
 def test_missing_key(doc):
     with pytest.raises(KeyError) as info:
         doc["missing"]
@@ -313,6 +329,68 @@ def test_to_json_does_not_build_the_root():
     )
     result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
     assert result.stdout.strip() == "ok", result.stderr
+
+
+def run_fresh(code):
+    result = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=60)
+    assert result.stdout.strip() == "ok", result.stderr
+
+
+def test_key_checks_and_class_attributes_do_not_build_the_root():
+    run_fresh(
+        """
+        import zavlek.rir
+        from zavlek.rir import LicenseClassifications
+        doc = LicenseClassifications.from_yaml_str("categories: [{name: free}]")
+        for call in (lambda: doc[1], lambda: 1 in doc, lambda: doc[None]):
+            try:
+                call()
+            except TypeError:
+                pass
+            else:
+                raise AssertionError("no TypeError")
+        doc.keys, doc.to_json, doc.from_yaml_str, doc.__class__, doc.__dir__
+        assert not hasattr(zavlek.rir, "LicenseCategory"), "the root was built"
+        doc.categories
+        assert hasattr(zavlek.rir, "LicenseCategory")
+        print("ok")
+        """
+    )
+
+
+def test_failed_root_build_leaves_the_instance_usable():
+    # Publishing a new record class fails while the package module refuses
+    # new attributes: the build fails with that exception, its class stays
+    # registered (and is never published), and a later call builds the root.
+    run_fresh(
+        """
+        import sys, types
+        import zavlek.rir
+        from zavlek.rir import LicenseClassifications
+
+        class Refusing(types.ModuleType):
+            def __setattr__(self, name, value):
+                raise RuntimeError("refused " + name)
+
+        doc = LicenseClassifications.from_yaml_str("categories: [{name: free}]\\ncategorizations: [{id: MIT}]")
+        sys.modules["zavlek.rir"] = Refusing("zavlek.rir")
+        refused = []
+        for _ in range(5):
+            try:
+                doc.keys()
+                break
+            except RuntimeError as error:
+                refused.append(str(error))
+        assert refused == ["refused LicenseCategory", "refused LicenseCategorization", "refused LicenseClassifications"], refused
+        assert doc.categories[0].name == "free"
+        assert doc["categories"] is doc.categories
+        sys.modules["zavlek.rir"] = zavlek.rir
+        again = LicenseClassifications.from_yaml_str("categories: [{name: other}]")
+        assert type(again.categories[0]) is type(doc.categories[0])
+        assert not hasattr(zavlek.rir, "LicenseCategory")
+        print("ok")
+        """
+    )
 
 
 def test_errors_on_first_access_without_package_module():

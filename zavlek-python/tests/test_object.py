@@ -112,6 +112,22 @@ def test_names_given_as_str_subclasses_come_back_as_str():
     assert repr(obj) == "A(x=1)"
 
 
+@pytest.mark.parametrize(
+    "call, note",
+    [
+        (lambda: Object("A\udc80"), "type_name"),
+        (lambda: Object("A", {"\ud800": 1}), None),
+        (lambda: sample()["\udc80"], "name"),
+        (lambda: "\udc80" in sample(), "name"),
+    ],
+)
+def test_surrogates_raise_with_the_note_of_their_argument(call, note):
+    with pytest.raises(UnicodeEncodeError) as info:
+        call()
+    expected = ["while processing '%s'" % note] if note and hasattr(BaseException, "add_note") else None
+    assert getattr(info.value, "__notes__", None) == expected
+
+
 def test_surrogates_are_refused():
     with pytest.raises(UnicodeEncodeError):
         Object("A\udc80")
