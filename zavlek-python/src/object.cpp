@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,7 @@ Shape* allocate_shape(Py_ssize_t count, Py_ssize_t refs) {
   if (shape == nullptr) throw std::bad_alloc();
   shape->refs = refs;
   shape->count = 0;  // grows as names are filled in
+  shape->names_tuple = nullptr;
   shape->names = reinterpret_cast<FieldName*>(shape + 1);
   return shape;
 }
@@ -28,6 +30,7 @@ void release_shape(Shape* shape) noexcept {
   if (shape == nullptr || shape->refs == 0) return;
   if (--shape->refs > 0) return;
   for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(shape->names[i].str);
+  Py_XDECREF(shape->names_tuple);
   std::free(shape);
 }
 
@@ -122,18 +125,18 @@ PyObject** allocate_values(Py_ssize_t count) {
 
 // A new instance of `cls` from a `str` type name and a dict (or null).
 PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* fields) {
-  const Py_ssize_t count = fields != nullptr ? PyDict_Size(fields) : 0;
+  DictEntries entries;
+  if (fields != nullptr) entries = dict_entries(fields);
+  const Py_ssize_t count = entries.size;
   Shape* shape = allocate_shape(count, 1);
   PyObject** values = nullptr;
   try {
     values = allocate_values(count);
-    Py_ssize_t pos = 0;
-    PyObject *key = nullptr, *value = nullptr;
-    while (fields != nullptr && shape->count < count && PyDict_Next(fields, &pos, &key, &value)) {
+    for (Py_ssize_t i = 0; i < count; ++i) {
+      PyObject* key = entries.keys[i];
       if (!PyUnicode_Check(key)) raise_type_mismatch(key, "str");
       push_name(shape, exact_str(key));
-      Py_INCREF(value);
-      values[shape->count - 1] = value;
+      values[i] = new_ref(entries.values[i]);
     }
   } catch (...) {
     for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
@@ -382,79 +385,174 @@ PySequenceMethods object_sequence = {object_length, nullptr, nullptr, nullptr, n
                                      nullptr,       nullptr, object_contains, nullptr, nullptr};
 
 // --- Plain conversion ---------------------------------------------------------------------
+//
+// Under PyPy, every dict or list made through the C API costs several times
+// what interpreted code pays for it (each gets a C-level twin tied to it),
+// and a to_dict result consists of little else. So the conversion runs in
+// two steps: the walk below writes a postfix program (the values to keep,
+// borrowed, and the steps that build dicts and lists from them) into one
+// tuple, and a small interpreted function, which the JIT compiles, runs it.
+// The walk runs no Python code, so nothing can change the tree under it;
+// the build runs only the hashing of dict keys.
 
 // Bounds the recursion for values built by Python code (a list holding
 // itself, or very deep nesting); document trees stay far below it.
 constexpr int kMaxPlainDepth = 1000;
 
-PyObject* to_plain(PyObject* value, int depth);
+constexpr const char* kBuildSource = R"(
+OBJECT = object()
+LIST = object()
+DICT = object()
 
-PyObject* dict_to_plain(ObjectData* o, int depth) {
-  Ref dict = Ref::checked(PyDict_New());
-  for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
-    Ref plain = Ref::steal(to_plain(o->values[i], depth + 1));
-    check_rc(PyDict_SetItem(dict.get(), o->shape->names[i].str, plain.get()));
-  }
-  return dict.release();
-}
 
-PyObject* to_plain(PyObject* value, int depth) {
-  if (depth > kMaxPlainDepth) {
-    raise_text(PyExc_RecursionError, "maximum recursion depth exceeded while converting to a plain dict");
-  }
-  // The common leaves first: these tests are inline, while the subclass
-  // test of `is_object` is a call into the interpreter.
-  if (PyUnicode_CheckExact(value) || PyLong_CheckExact(value) || value == Py_None || PyBool_Check(value) ||
-      PyFloat_CheckExact(value)) {
+def build(program):
+    # OBJECT names: a dict of the last len(names) values under these names.
+    # LIST n: a list of the last n values.  DICT n: a dict of the last n
+    # key, value pairs.  Anything else: a value as it is.
+    stack = []
+    push = stack.append
+    i = 0
+    n = len(program)
+    while i < n:
+        op = program[i]
+        i += 1
+        if op is OBJECT:
+            names = program[i]
+            i += 1
+            base = len(stack) - len(names)
+            d = {}
+            for j in range(len(names)):
+                d[names[j]] = stack[base + j]
+            del stack[base:]
+            push(d)
+        elif op is LIST:
+            base = len(stack) - program[i]
+            i += 1
+            items = stack[base:]
+            del stack[base:]
+            push(items)
+        elif op is DICT:
+            base = len(stack) - 2 * program[i]
+            i += 1
+            d = {}
+            for j in range(base, len(stack), 2):
+                d[stack[j]] = stack[j + 1]
+            del stack[base:]
+            push(d)
+        else:
+            push(op)
+    return stack[0]
+)";
+
+constexpr Py_ssize_t kCachedCounts = 256;
+
+struct PlainBuilder {
+  PyObject* build;
+  PyObject* object_op;
+  PyObject* list_op;
+  PyObject* dict_op;
+  PyObject* counts[kCachedCounts];
+};
+
+// Made on the first conversion and kept for the whole process.
+const PlainBuilder& plain_builder() {
+  static PlainBuilder* builder = nullptr;
+  if (builder != nullptr) return *builder;
+  Ref globals = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
+  Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
+  auto take = [&](const char* name) {
+    PyObject* value = PyDict_GetItemString(globals.get(), name);
+    if (value == nullptr) throw std::logic_error("the plain builder lacks a name");
     return new_ref(value);
-  }
-  if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
-    return dict_to_plain(data_of(value), depth);
-  }
-  if (PyList_Check(value)) {
-    // Converting an item may run Python code (the hash of a dict key) that
-    // changes the list: hold each item while it is converted and never
-    // index past the list's current end.
-    std::vector<PyObject*> items;
-    items.reserve(static_cast<std::size_t>(PyList_GET_SIZE(value)));
-    try {
-      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(value); ++i) {
-        Ref item = Ref::borrow(PyList_GET_ITEM(value, i));
-        items.push_back(to_plain(item.get(), depth + 1));
-      }
-    } catch (...) {
-      for (PyObject* item : items) Py_DECREF(item);
-      throw;
-    }
-    PyObject* list = PyList_New(static_cast<Py_ssize_t>(items.size()));
-    if (list == nullptr) {
-      for (PyObject* item : items) Py_DECREF(item);
-      raise();
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), items[i]);
-    return list;
-  }
-  if (PyDict_Check(value)) {
-    Ref source = Ref::borrow(value);
-    Ref dict = Ref::checked(PyDict_New());
-    // A snapshot of the entries: converting values must not walk a dict
-    // that Python code may change meanwhile.
-    const Py_ssize_t size = PyDict_Size(value);
-    std::vector<std::pair<Ref, Ref>> entries;
-    entries.reserve(static_cast<std::size_t>(size));
-    Py_ssize_t pos = 0;
-    PyObject *key = nullptr, *item = nullptr;
-    while (PyDict_Next(value, &pos, &key, &item)) entries.emplace_back(Ref::borrow(key), Ref::borrow(item));
-    for (auto& [k, v] : entries) {
-      Ref plain = Ref::steal(to_plain(v.get(), depth + 1));
-      check_rc(PyDict_SetItem(dict.get(), k.get(), plain.get()));
-    }
-    return dict.release();
-  }
-  if (is_object(value)) return dict_to_plain(data_of(value), depth);
-  Py_INCREF(value);
-  return value;
+  };
+  auto* made = new PlainBuilder{take("build"), take("OBJECT"), take("LIST"), take("DICT"), {}};
+  for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
+  builder = made;
+  return *builder;
 }
+
+// The names of a shape as a tuple, made on first use and kept with the
+// shape.
+PyObject* names_tuple(Shape* shape) {
+  if (shape->names_tuple == nullptr) {
+    PyObject* names = check(PyTuple_New(shape->count));
+    for (Py_ssize_t i = 0; i < shape->count; ++i) PyTuple_SET_ITEM(names, i, new_ref(shape->names[i].str));
+    shape->names_tuple = names;
+  }
+  return shape->names_tuple;
+}
+
+class PlainProgram {
+ public:
+  explicit PlainProgram(const PlainBuilder& builder) : builder_(builder) {}
+
+  void value(PyObject* value, int depth) {
+    if (depth > kMaxPlainDepth) {
+      raise_text(PyExc_RecursionError, "maximum recursion depth exceeded while converting to a plain dict");
+    }
+    // The common leaves first: these tests are inline, while the subclass
+    // test of `is_object` is a call into the interpreter.
+    if (PyUnicode_CheckExact(value) || PyLong_CheckExact(value) || value == Py_None || PyBool_Check(value) ||
+        PyFloat_CheckExact(value)) {
+      ops_.push_back(value);
+    } else if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
+      object(data_of(value), depth);
+    } else if (PyList_Check(value)) {
+      const Py_ssize_t size = PyList_GET_SIZE(value);
+      if (size > 0) {
+        // The list cannot change while the walk runs.
+        PyObject** items = PySequence_Fast_ITEMS(value);
+        if (items == nullptr) raise();
+        for (Py_ssize_t i = 0; i < size; ++i) this->value(items[i], depth + 1);
+      }
+      step(builder_.list_op, size);
+    } else if (PyDict_Check(value)) {
+      DictEntries entries = dict_entries(value);
+      for (Py_ssize_t i = 0; i < entries.size; ++i) {
+        ops_.push_back(entries.keys[i]);
+        this->value(entries.values[i], depth + 1);
+      }
+      step(builder_.dict_op, entries.size);
+      // The lists hold the entries until the program is run.
+      owned_.push_back(std::move(entries.key_list));
+      owned_.push_back(std::move(entries.value_list));
+    } else if (is_object(value)) {
+      object(data_of(value), depth);
+    } else {
+      ops_.push_back(value);
+    }
+  }
+
+  void object(ObjectData* o, int depth) {
+    for (Py_ssize_t i = 0; i < o->shape->count; ++i) value(o->values[i], depth + 1);
+    ops_.push_back(builder_.object_op);
+    ops_.push_back(names_tuple(o->shape));
+  }
+
+  // Runs the program: the plain value of the walked tree.
+  PyObject* run() {
+    const auto size = static_cast<Py_ssize_t>(ops_.size());
+    Ref program = Ref::checked(PyTuple_New(size));
+    for (Py_ssize_t i = 0; i < size; ++i) PyTuple_SET_ITEM(program.get(), i, new_ref(ops_[static_cast<std::size_t>(i)]));
+    return check(PyObject_CallOneArg(builder_.build, program.get()));
+  }
+
+ private:
+  void step(PyObject* op, Py_ssize_t count) {
+    ops_.push_back(op);
+    if (count < kCachedCounts) {
+      ops_.push_back(builder_.counts[count]);
+    } else {
+      owned_.push_back(Ref::checked(PyLong_FromSsize_t(count)));
+      ops_.push_back(owned_.back().get());
+    }
+  }
+
+  const PlainBuilder& builder_;
+  std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
+  std::vector<Ref> owned_;
+};
 
 // --- Registry -----------------------------------------------------------------------------
 
@@ -620,7 +718,11 @@ PyObject* object_repr(ObjectData* o) {
   return new_str(text);
 }
 
-PyObject* object_to_dict(ObjectData* o) { return dict_to_plain(o, 0); }
+PyObject* object_to_dict(ObjectData* o) {
+  PlainProgram program(plain_builder());
+  program.object(o, 0);
+  return program.run();
+}
 
 // --- Registry -------------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@ struct Shape {
   Py_ssize_t refs;  // 0: lives for the whole process
   Py_ssize_t count;
   FieldName* names;
+  PyObject* names_tuple;  // the names as a tuple, made by the first to_dict
 };
 
 // A shape of the given field names (interned), living for the whole process.

@@ -1,6 +1,7 @@
 #include "py.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace zavlek::py {
 
@@ -204,6 +205,24 @@ void raise_no_attribute(std::string_view type_name, PyObject* name) {
   }
   message += "'";
   raise_text(PyExc_AttributeError, message);
+}
+
+// --- Dicts -------------------------------------------------------------------------
+
+DictEntries dict_entries(PyObject* dict) {
+  DictEntries entries;
+  entries.key_list = Ref::checked(PyDict_Keys(dict));
+  entries.value_list = Ref::checked(PyDict_Values(dict));
+  entries.size = PyList_GET_SIZE(entries.key_list.get());
+  if (PyList_GET_SIZE(entries.value_list.get()) != entries.size) {
+    throw std::logic_error("a dict's keys and values differ in number");
+  }
+  if (entries.size > 0) {
+    entries.keys = PySequence_Fast_ITEMS(entries.key_list.get());
+    entries.values = PySequence_Fast_ITEMS(entries.value_list.get());
+    if (entries.keys == nullptr || entries.values == nullptr) raise();
+  }
+  return entries;
 }
 
 // --- Argument binding -------------------------------------------------------------

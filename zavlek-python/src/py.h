@@ -140,6 +140,22 @@ std::string_view str_argument(PyObject* value, const char* argument);
 // "'{}' object has no attribute '{}'" as AttributeError.
 [[noreturn]] void raise_no_attribute(std::string_view type_name, PyObject* name);
 
+// --- Dicts -----------------------------------------------------------------------
+
+// The entries of a dict (or of an instance of a subclass), in its order: its
+// keys and its values as two new lists. Unlike PyDict_Next under PyPy, which
+// looks every key up again (running its hash, and a subclass's
+// `__getitem__`) and takes the interpreter down when that fails, this runs
+// no Python code and sees the entries as stored.
+struct DictEntries {
+  Ref key_list;
+  Ref value_list;
+  Py_ssize_t size = 0;
+  PyObject** keys = nullptr;    // borrowed from key_list
+  PyObject** values = nullptr;  // borrowed from value_list
+};
+DictEntries dict_entries(PyObject* dict);
+
 // --- Argument binding -----------------------------------------------------------
 
 struct Signature {

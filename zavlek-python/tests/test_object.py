@@ -53,6 +53,52 @@ def test_dict_subclass_is_accepted():
     assert Object("A", D(x=1)) == Object("A", {"x": 1})
 
 
+class HashesOnce:
+    """A key whose hash works once (when its dict is made) and then fails."""
+
+    def __init__(self):
+        self.hashed = 0
+
+    def __hash__(self):
+        self.hashed += 1
+        if self.hashed > 1:
+            raise RuntimeError("hashed again")
+        return 1
+
+
+class Overriding(dict):
+    """A dict whose lookups and views say something else than its entries."""
+
+    def __getitem__(self, key):
+        return "overridden"
+
+    def keys(self):
+        return ["overridden"]
+
+    def values(self):
+        return ["overridden"]
+
+    def items(self):
+        return [("overridden", "overridden")]
+
+    def __iter__(self):
+        return iter(["overridden"])
+
+
+def test_construction_takes_the_entries_of_a_dict_subclass():
+    obj = Object("A", Overriding(x=1, y=[2]))
+    assert obj.keys() == ["x", "y"]
+    assert obj.values() == [1, [2]]
+
+
+def test_construction_never_hashes_the_keys_again():
+    # The key is refused for its type; hashing it again would raise (and
+    # must never take the interpreter down).
+    with pytest.raises(TypeError) as info:
+        Object("A", {HashesOnce(): 1})
+    assert str(info.value) == "'HashesOnce' object is not an instance of 'str'"
+
+
 @pytest.mark.parametrize(
     "call, text, note",
     [
@@ -415,6 +461,88 @@ def test_to_dict_ignores_python_overrides():
 
     plain = Object("A", {"s": Sub("B", {"x": 1})}).to_dict()
     assert plain == {"s": {"x": 1}}
+
+
+def plain_reference(value):
+    if isinstance(value, Object):
+        return {name: plain_reference(item) for name, item in value.items()}
+    if isinstance(value, list):
+        return [plain_reference(item) for item in value]
+    if isinstance(value, dict):
+        return {key: plain_reference(item) for key, item in value.items()}
+    return value
+
+
+def mixed_tree(width, depth):
+    leaves = ["s", 1, 2.5, None, True, (1, "t"), b"b", frozenset([1])]
+    if depth == 0:
+        return leaves[width % len(leaves)]
+    kids = [mixed_tree(width + i, depth - 1) for i in range(width % 4)]
+    kind = (width + depth) % 4
+    if kind == 0:
+        return kids
+    if kind == 1:
+        return {(i, "k") if i % 2 else "k%d" % i: kid for i, kid in enumerate(kids)}
+    if kind == 2:
+        return Object("R%d" % depth, {"f%d" % i: kid for i, kid in enumerate(kids)})
+    return Object("E")
+
+
+def same_shape(left, right):
+    # Equal, with containers of the same exact types and leaves that are the
+    # very objects of the source.
+    assert type(left) is type(right)
+    if isinstance(left, dict):
+        assert list(left) == list(right)
+        assert all(a is b for a, b in zip(left, right))
+        for a, b in zip(left.values(), right.values()):
+            same_shape(a, b)
+    elif isinstance(left, list):
+        assert len(left) == len(right)
+        for a, b in zip(left, right):
+            same_shape(a, b)
+    else:
+        assert left is right
+
+
+@pytest.mark.parametrize(
+    "value",
+    [
+        [],
+        {},
+        Object("E"),
+        list(range(1000)),
+        {i: str(i) for i in range(300)},
+        Object("Wide", {"f%d" % i: [i] for i in range(300)}),
+        [[[]] * 3] * 300,
+        [mixed_tree(width, 5) for width in range(40)],
+    ],
+    ids=["empty list", "empty dict", "empty object", "long list", "long dict", "wide object", "nested lists", "mixed"],
+)
+def test_to_dict_matches_the_plain_rules(value):
+    source = Object("A", {"v": value, "again": value})
+    plain = source.to_dict()
+    same_shape(plain, plain_reference(source))
+    assert plain["v"] is not plain["again"] or not isinstance(value, (list, dict, Object))
+
+
+def test_to_dict_raises_what_hashing_a_key_raises():
+    # The new dict hashes its keys; what that raises comes out unchanged.
+    with pytest.raises(RuntimeError, match="hashed again"):
+        Object("A", {"d": [{HashesOnce(): 1}]}).to_dict()
+
+
+def test_to_dict_takes_the_entries_of_a_dict_subclass():
+    assert Object("A", {"d": Overriding(x=1)}).to_dict() == {"d": {"x": 1}}
+
+
+def test_to_dict_refuses_an_uninitialised_instance_inside():
+    try:
+        inner = object.__new__(Object)
+    except TypeError:
+        pytest.skip("the interpreter refuses object.__new__ for this class")
+    with pytest.raises(TypeError, match="uninitialised"):
+        Object("A", {"l": [1, inner]}).to_dict()
 
 
 @pytest.mark.parametrize("kind", ["list", "dict"])
