@@ -103,7 +103,9 @@ class EventReader {
 
   // Follows an alias event just taken: `read()` runs with the cursor at the
   // anchored node and an alias path; afterwards the cursor is back after the
-  // alias. Every use counts against the replay limit.
+  // alias. Every use counts against the replay limit, and so does every
+  // event a replay reads: counting uses alone would let many aliases to one
+  // large node expand a small text into a tree of quadratic size.
   template <class F>
   bool follow(const Event& alias, F&& read) {
     if (++replays_ > kReplayFactor * static_cast<std::uint64_t>(doc_.events.size()))
@@ -114,6 +116,9 @@ class EventReader {
     pos_ = alias.link;
     path_ = &p;
     bool ok = read();
+    // Aliases inside the node restore the cursor after themselves and count
+    // their own events, so this is what the replay read directly.
+    if (ok) replays_ += pos_ - alias.link;
     pos_ = saved_pos;
     path_ = saved_path;
     return ok;

@@ -151,6 +151,24 @@ TEST(Reading, RepetitionLimit) {
   EXPECT_EQ(read_error<YamlValue>(text), "repetition limit exceeded");
 }
 
+// Many aliases to one large node: each alias alone is cheap, but replaying
+// the node for every one of them would turn a small text into a tree of
+// quadratic size.
+TEST(Reading, AliasExpansionIsBounded) {
+  auto text = [](int node_size, int aliases) {
+    std::string t = "a: &a [x";
+    for (int i = 1; i < node_size; ++i) t += ", x";
+    t += "]\nb: [*a";
+    for (int i = 1; i < aliases; ++i) t += ", *a";
+    return t + "]\n";
+  };
+  EXPECT_EQ(read_error<YamlValue>(text(1000, 1000)), "repetition limit exceeded");
+  EXPECT_EQ(read_error<std::vector<std::vector<Text>>>("- &a [x, y]\n- *a\n- *a\n"), "<ok>");
+  // Moderate reuse of anchors stays well within the limit.
+  EXPECT_EQ(read_error<YamlValue>(text(10, 500)), "<ok>");
+  EXPECT_EQ(read_error<YamlValue>(text(100, 90)), "<ok>");
+}
+
 std::string nested(int depth, const char* open, const char* close, const char* inner) {
   std::string s;
   for (int i = 0; i < depth; ++i) s += open;
