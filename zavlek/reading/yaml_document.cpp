@@ -81,6 +81,12 @@ class ByteCursor {
   std::size_t bytes_ = 0;
 };
 
+// libyaml checks every open flow collection on every token, so the time to
+// parse grows with the square of the flow nesting depth. No typed read goes
+// deeper than the nesting budget of 128; only skipped values could, and a
+// value nested this deep is an attack, not a document.
+constexpr std::size_t kMaxFlowDepth = 1024;
+
 ScalarStyle style_of(yaml_scalar_style_t s) {
   switch (s) {
     case YAML_SINGLE_QUOTED_SCALAR_STYLE: return ScalarStyle::SingleQuoted;
@@ -151,6 +157,7 @@ void Loader::load_first(YamlDocument& doc) {
   std::unordered_map<std::string_view, std::uint32_t> anchors;
   std::unordered_map<std::string_view, std::uint32_t> tag_ids;
   std::vector<std::uint32_t> open;  // indexes of collection starts awaiting their end
+  std::size_t flow_depth = 0;       // open flow collections (always the innermost ones)
   yaml_event_t ev;
 
   auto intern_tag = [&](const yaml_char_t* tag, TagKind& kind) {
@@ -232,6 +239,14 @@ void Loader::load_first(YamlDocument& doc) {
       case YAML_SEQUENCE_START_EVENT:
       case YAML_MAPPING_START_EVENT: {
         bool seq = ev.type == YAML_SEQUENCE_START_EVENT;
+        bool flow = seq ? ev.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
+                        : ev.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
+        if (flow && ++flow_depth > kMaxFlowDepth) {
+          doc.pending_error = ReadError::recursion_limit(doc.mark(e));
+          im.failed = true;
+          stop = true;
+          break;
+        }
         e.kind = seq ? EventKind::SequenceStart : EventKind::MappingStart;
         e.link = Event::kNoEnd;
         intern_tag(seq ? ev.data.sequence_start.tag : ev.data.mapping_start.tag, e.tag_kind);
@@ -244,6 +259,7 @@ void Loader::load_first(YamlDocument& doc) {
       case YAML_SEQUENCE_END_EVENT:
       case YAML_MAPPING_END_EVENT: {
         e.kind = ev.type == YAML_SEQUENCE_END_EVENT ? EventKind::SequenceEnd : EventKind::MappingEnd;
+        if (flow_depth > 0) --flow_depth;
         std::uint32_t here = static_cast<std::uint32_t>(doc.events.size());
         if (!open.empty()) {
           doc.events[open.back()].link = here;

@@ -184,10 +184,31 @@ TEST(Reading, NestingBudget) {
   EXPECT_EQ(read_error<YamlValue>(nested(128, "{a: ", "}", "1")), "<ok>");
   EXPECT_EQ(read_error<YamlValue>(nested(129, "{a: ", "}", "1")),
             "recursion limit exceeded at line 1 column 513");
-  // Skipped values are not limited, however deep.
-  EXPECT_EQ(read_error<Skipping>("deep: " + nested(5000, "[", "]", "") + "\nname: a\n"), "<ok>");
+  // Skipped values are not limited by the budget, however deep.
+  EXPECT_EQ(read_error<Skipping>("deep: " + nested(1024, "[", "]", "") + "\nname: a\n"), "<ok>");
+  EXPECT_EQ(read_error<Skipping>("deep:\n  " + nested(50000, "- ", "", "x") + "\nname: a\n"), "<ok>");
   EXPECT_EQ(read_error<Skipping>("deep: [[1]\n"),
             "did not find expected ',' or ']' at line 2 column 1, while parsing a flow sequence at line 1 column 7");
+}
+
+// libyaml's work per token grows with the depth of open flow collections, so
+// a deep flow nest would take quadratic time to parse (a 2 MB text, hours).
+// Loading stops at the first flow collection beyond 1024 levels.
+TEST(Reading, FlowNestingDepthIsBounded) {
+  EXPECT_EQ(read_error<Skipping>("deep: " + nested(1025, "[", "]", "") + "\nname: a\n"),
+            "recursion limit exceeded at line 1 column 1031");
+  EXPECT_EQ(read_error<Skipping>("deep: " + nested(1025, "{a: ", "}", "1") + "\nname: a\n"),
+            "recursion limit exceeded at line 1 column 4103");
+  EXPECT_EQ(read_error<Skipping>("deep: " + nested(300000, "[", "]", "") + "\nname: a\n"),
+            "recursion limit exceeded at line 1 column 1031");
+  // Errors met before that point come first, as with any error that stops
+  // loading.
+  EXPECT_EQ(read_error<Skipping>("name: [x]\ndeep: " + nested(2000, "[", "]", "") + "\n"),
+            "name: invalid type: sequence, expected a string at line 1 column 7");
+  // Flow collections side by side do not add up.
+  std::string wide = "deep: [";
+  for (int i = 0; i < 3; ++i) wide += nested(1000, "[", "]", "") + ",";
+  EXPECT_EQ(read_error<Skipping>(wide + "]\nname: a\n"), "<ok>");
 }
 
 TEST(Reading, PathTexts) {
