@@ -11,14 +11,25 @@
 #include <utility>
 #include <vector>
 
+#include "reading/seeded_hash.h"
+
 namespace zavlek::models {
 
 // How elements of a set (or keys of a map) are compared and hashed. A type
 // with an `identity()` member compares and hashes by what it returns;
-// anything else by itself.
+// anything else by itself. Elements come from the document, so hashes are
+// keyed per process (reading/seeded_hash.h): texts and integers are hashed
+// here, and other types supply a std::hash built on the keyed hash.
 template <class T, class = void>
 struct Identity {
-  static std::size_t hash(const T& v) { return std::hash<T>{}(v); }
+  static std::size_t hash(const T& v) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>)
+      return reading::seeded_hash(std::string_view(v));
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+      return reading::seeded_hash(static_cast<std::uint64_t>(v));
+    else
+      return std::hash<T>{}(v);
+  }
   static bool equal(const T& a, const T& b) { return a == b; }
 };
 
@@ -84,19 +95,9 @@ class PositionIndex {
   template <class HashAt>
   void rebuild(std::size_t capacity, std::size_t size, HashAt&& hash_at) {
     table_.assign(capacity, 0);
-    for (std::size_t i = 0; i < size; ++i) put(i, mix(hash_at(i)));
+    for (std::size_t i = 0; i < size; ++i) put(i, hash_at(i));
   }
 
- public:
-  // Spreads weak hashes (std::hash of integers is the identity).
-  static std::size_t mix(std::size_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
-  }
-
- private:
   std::vector<std::uint32_t> table_;
 };
 
@@ -110,7 +111,7 @@ class OrderedSet {
   // Inserts `v` unless an equal element is present. Returns whether it was
   // inserted.
   bool insert(T v) {
-    std::size_t h = detail::PositionIndex::mix(Id::hash(v));
+    std::size_t h = Id::hash(v);
     std::size_t found = index_.find(
         items_.size(), h, [&](std::size_t i) { return Id::equal(items_[i], v); });
     if (found != detail::PositionIndex::npos) return false;
@@ -120,7 +121,7 @@ class OrderedSet {
   }
 
   bool contains(const T& v) const {
-    std::size_t h = detail::PositionIndex::mix(Id::hash(v));
+    std::size_t h = Id::hash(v);
     return index_.find(items_.size(), h, [&](std::size_t i) {
              return Id::equal(items_[i], v);
            }) != detail::PositionIndex::npos;
@@ -148,7 +149,7 @@ class OrderedMap {
 
   // A repeated key keeps its first position and takes the later value.
   void insert_or_assign(K k, V v) {
-    std::size_t h = detail::PositionIndex::mix(Id::hash(k));
+    std::size_t h = Id::hash(k);
     std::size_t found = index_.find(
         entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
     if (found != detail::PositionIndex::npos) {
@@ -161,7 +162,7 @@ class OrderedMap {
   }
 
   const V* find(const K& k) const {
-    std::size_t h = detail::PositionIndex::mix(Id::hash(k));
+    std::size_t h = Id::hash(k);
     std::size_t found = index_.find(
         entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
     return found == detail::PositionIndex::npos ? nullptr : &entries_[found].second;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "reading/collections.h"
 #include "reading/scalar_readers.h"
+#include "reading/seeded_hash.h"
 
 namespace zavlek::reading {
 
@@ -43,22 +43,30 @@ bool operator==(const YamlValue& a, const YamlValue& b) {
 
 std::size_t hash_value(const YamlValue& v) {
   using K = YamlValue::Kind;
-  std::size_t h = static_cast<std::size_t>(v.kind) * 0x9E3779B97F4A7C15ull;
-  auto mix = [&](std::size_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  std::uint64_t h = seeded_hash(static_cast<std::uint64_t>(v.kind));
+  auto mix = [&](std::uint64_t part) { h = hash_combine(h, part); };
   switch (v.kind) {
     case K::Null:
       break;
     case K::Bool:
-      mix(v.b);
+      mix(seeded_hash(std::uint64_t{v.b}));
       break;
     case K::Number:
-      mix(static_cast<std::size_t>(v.number));
-      if (v.number == YamlValue::NumberKind::UInt) mix(v.u);
-      else if (v.number == YamlValue::NumberKind::Int) mix(static_cast<std::size_t>(v.i));
-      else if (!std::isnan(v.f)) mix(std::hash<double>{}(v.f == 0.0 ? 0.0 : v.f));
+      if (v.number == YamlValue::NumberKind::UInt) {
+        mix(seeded_hash(v.u));
+      } else if (v.number == YamlValue::NumberKind::Int) {
+        mix(seeded_hash(static_cast<std::uint64_t>(v.i) ^ 0x5555555555555555ull));
+      } else if (!std::isnan(v.f)) {
+        // Equal floats hash alike: 0.0 and -0.0 by one pattern; all NaNs
+        // by none.
+        double f = v.f == 0.0 ? 0.0 : v.f;
+        std::uint64_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(seeded_hash(~bits));
+      }
       break;
     case K::String:
-      mix(std::hash<std::string_view>{}(v.str));
+      mix(seeded_hash(v.str));
       break;
     case K::Sequence:
       for (const auto& x : v.items) mix(hash_value(x));
@@ -70,7 +78,7 @@ std::size_t hash_value(const YamlValue& v) {
       }
       break;
     case K::Tagged:
-      mix(std::hash<std::string_view>{}(v.str));
+      mix(seeded_hash(v.str));
       mix(hash_value(v.items.front()));
       break;
   }

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "models/rir/identifier.h"
+#include "models/rir/text_location.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -270,6 +275,77 @@ TEST(Identifier, Reading) {
   EXPECT_EQ(read_error<Holder>("map:\n  a:b:c:d: [x]\n"),
             "map.a:b:c:d: invalid type: sequence, expected a string at line 2 column 12");
   EXPECT_EQ(read_error<Holder>("id: [x]\n"), "id: invalid type: sequence, expected a string at line 1 column 5");
+}
+
+// Texts that all share one value of the platform's unseeded std::hash
+// (libstdc++'s 64-bit murmur hash with its fixed seed): its per-block mixing
+// can be inverted, so the last block of each text is solved for. Every text
+// starts with `prefix` (8 bytes) and has two more 8-byte blocks, neither
+// holding a ':'.
+std::vector<std::string> std_hash_collisions(std::string_view prefix, std::size_t count) {
+  constexpr std::uint64_t mul = (std::uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+  std::uint64_t inv = mul;  // Newton's iteration for the inverse modulo 2^64
+  for (int i = 0; i < 5; ++i) inv *= 2 - mul * inv;
+  auto shift_mix = [](std::uint64_t v) { return v ^ (v >> 47); };  // its own inverse
+  auto mix = [&](std::uint64_t k) { return shift_mix(k * mul) * mul; };
+  auto unmix = [&](std::uint64_t k) { return shift_mix(k * inv) * inv; };
+  auto load = [](const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  };
+  auto no_colon = [](std::uint64_t v) {
+    for (int b = 0; b < 8; ++b)
+      if (((v >> (8 * b)) & 0xFF) == ':') return false;
+    return true;
+  };
+  std::uint64_t h = 0xc70f6907ull ^ (24 * mul);
+  h = (h ^ mix(load(prefix.data()))) * mul;
+  const std::uint64_t target = 0x0123456789abcdefull;
+  std::vector<std::string> out;
+  for (std::uint64_t k1 = 0x4141414141414141ull; out.size() < count; ++k1) {
+    std::uint64_t h1 = (h ^ mix(k1)) * mul;
+    std::uint64_t k2 = unmix(h1 ^ target);
+    if (!no_colon(k1) || !no_colon(k2)) continue;
+    std::string t(prefix.substr(0, 8));
+    t.append(reinterpret_cast<const char*>(&k1), 8);
+    t.append(reinterpret_cast<const char*>(&k2), 8);
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+// Set elements and map keys come from the document, so their hashes must
+// not be predictable: texts made to collide would turn every insertion into
+// a walk over all earlier ones.
+TEST(Hashing, KeysCannotBeMadeToCollide) {
+  const std::size_t n = 2000;
+  std::vector<std::string> texts = std_hash_collisions("a:b:c:xx", n);
+  std::unordered_set<std::size_t> platform;
+  for (const auto& t : texts) platform.insert(std::hash<std::string_view>{}(t));
+  if (platform.size() != 1) GTEST_SKIP() << "the platform's std::hash is not the one attacked here";
+
+  std::unordered_set<std::size_t> text_hashes, id_hashes, location_hashes, yaml_hashes;
+  for (const auto& t : texts) {
+    text_hashes.insert(models::Identity<Text>::hash(t));
+    id_hashes.insert(models::Identity<Identifier>::hash(*Identifier::from_str(t)));
+    location_hashes.insert(models::Identity<models::rir::TextLocation>::hash({t, 1, 2}));
+    yaml_hashes.insert(reading::hash_value(reading::YamlValue::string(t)));
+  }
+  EXPECT_EQ(text_hashes.size(), n);
+  EXPECT_EQ(id_hashes.size(), n);
+  EXPECT_EQ(location_hashes.size(), n);
+  EXPECT_EQ(yaml_hashes.size(), n);
+
+  // Tables index by the low bits: integers that differ only in high bits
+  // must still spread over them.
+  std::unordered_set<std::size_t> low_bits_numbers, low_bits_ints;
+  for (std::uint64_t i = 0; i < 1000; ++i) {
+    low_bits_numbers.insert(reading::hash_value(reading::YamlValue::unsigned_number(i << 40)) & 0xFFFF);
+    low_bits_ints.insert(models::Identity<std::uint64_t>::hash(i << 40) & 0xFFFF);
+  }
+  EXPECT_GT(low_bits_numbers.size(), 900u);
+  EXPECT_GT(low_bits_ints.size(), 900u);
 }
 
 }  // namespace

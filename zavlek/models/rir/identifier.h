@@ -8,6 +8,7 @@
 
 #include "models/codec.h"
 #include "models/model.h"
+#include "reading/seeded_hash.h"
 
 namespace zavlek::models::rir {
 
@@ -39,7 +40,7 @@ class Identifier {
 template <>
 struct std::hash<zavlek::models::rir::Identifier> {
   std::size_t operator()(const zavlek::models::rir::Identifier& id) const {
-    return std::hash<std::string_view>{}(id.text());
+    return zavlek::reading::seeded_hash(id.text());
   }
 };
 

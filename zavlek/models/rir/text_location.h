@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "models/record.h"
+#include "reading/seeded_hash.h"
 
 namespace zavlek::models::rir {
 
@@ -32,8 +33,9 @@ struct TextLocation {
 template <>
 struct std::hash<zavlek::models::rir::TextLocation> {
   std::size_t operator()(const zavlek::models::rir::TextLocation& t) const {
-    std::size_t h = std::hash<std::string_view>{}(t.path);
-    h ^= (static_cast<std::size_t>(t.start_line) << 32 | t.end_line) * 0x9E3779B97F4A7C15ull;
-    return h;
+    using zavlek::reading::hash_combine;
+    using zavlek::reading::seeded_hash;
+    return hash_combine(seeded_hash(t.path),
+                        seeded_hash(static_cast<std::uint64_t>(t.start_line) << 32 | t.end_line));
   }
 };
