@@ -160,7 +160,8 @@ bool JsonValue::read_content(EventReader& r, const Content& c, JsonValue& out) {
     case Content::Kind::Map:
       out.kind = Kind::Object;
       for (const auto& [k, v] : c.entries) {
-        if (k.kind != Content::Kind::String) return fail_content_type(r, k, "a string key");
+        if (k.kind != Content::Kind::String)
+          return fail_content_type(r, k, &k == &c.entries.front().first ? "a string key" : "a string");
         JsonValue value;
         if (!read_content(r, v, value)) return false;
         out.members.emplace_back(k.str, std::move(value));

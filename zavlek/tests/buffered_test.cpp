@@ -260,8 +260,14 @@ TEST(FreeForm, ObjectsSortedLaterWins) {
   EXPECT_EQ(read_error<One<JsonValue>>("v: 18446744073709551616"), "v: JSON number out of range at line 1 column 4");
   EXPECT_EQ(read_error<One<JsonValue>>("v: !t x"),
             "v: invalid type: enum, expected any valid JSON value at line 1 column 4");
-  // From a buffer, keys must be strings.
+  // From a buffer, keys must be strings; as when read directly, only the
+  // first key expects "a string key".
   EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {1: a}"), "invalid type: integer `1`, expected a string key");
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {~: a}"), "invalid type: unit value, expected a string key");
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {[a]: 1}"), "invalid type: sequence, expected a string key");
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {a: 1, true: b}"), "invalid type: boolean `true`, expected a string");
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {a: 1, [a]: 1}"), "invalid type: sequence, expected a string");
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: [{a: 1}, {b: 2, 3: c}]"), "invalid type: integer `3`, expected a string");
   EXPECT_EQ(value_of<Buffered<JsonValue>>("v: {b: 1, a: 2, b: [3]}").v.members[1].second.kind,
             JsonValue::Kind::Array);
 }
