@@ -112,6 +112,57 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"items: [*x, &x {name: a}]\n", "unknown anchor at line 1 column 9"},
         Case{"items: &x [*x]\n", "items[0]: invalid type: sequence, expected struct Item at line 1 column 8"}));
 
+// Hostile or unusual bytes end in libyaml's own report, never in a crash or
+// a wrong value.
+TEST(Reading, HostileBytes) {
+  using namespace std::string_literals;
+  const std::string unknown_x = "items[0]: unknown field `x`, expected `name` or `description`";
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      // NUL and other control characters are refused wherever they stand.
+      {"items: [{name: a\0}]"s, "control characters are not allowed at position 16"},
+      {"\0items: []"s, "control characters are not allowed"},
+      {"items: [{name: \"a\0\"}]"s, "control characters are not allowed at position 17"},
+      {"items: |\n  a\0\n"s, "control characters are not allowed at position 12"},
+      {"items: []\n\0"s, "control characters are not allowed at position 10"},
+      {"items: [{name: a\x1b}]", "control characters are not allowed at position 16"},
+      {"items: [{name: a\x7f}]", "control characters are not allowed at position 16"},
+      // Malformed UTF-8.
+      {"items: [{name: a\xff}]", "invalid leading UTF-8 octet at position 16"},
+      {"items: [{name: \xc3", "incomplete UTF-8 octet sequence at position 15"},
+      {"items: [{name: \xc0\x80}]", "invalid length of a UTF-8 sequence at position 15"},
+      {"items: [{name: \xed\xa0\x80}]", "invalid Unicode character at position 15"},
+      {"items: [{name: \"\\ud800\"}]",
+       "found invalid Unicode character escape code at line 1 column 19, while parsing a quoted scalar at line 1 "
+       "column 16"},
+      // A byte order mark counts as a column on the first line; a second one
+      // is text.
+      {"\xef\xbb\xbfitems: [{name: a}]", "<ok>"},
+      {"\xef\xbb\xbfitems: [{name: a, x: 1}]", unknown_x + " at line 1 column 20"},
+      {"\xef\xbb\xbf\xef\xbb\xbfitems: []", "unknown field `\xef\xbb\xbfitems`, expected `items` at line 1 column 2"},
+      // CRLF line ends, also inside a quoted scalar.
+      {"items:\r\n  - name: a\r\n    x: 1\r\n", unknown_x + " at line 3 column 5"},
+      {"items:\r\n  - name: \"a\r\n    b\"\r\n    x: 1\r\n", unknown_x + " at line 4 column 5"},
+      // Tabs separate tokens but cannot indent.
+      {"items: [{name:\ta,\tx: 1}]", unknown_x + " at line 1 column 19"},
+      {"items:\n\t- name: a\n",
+       "found character that cannot start any token at line 2 column 1, while scanning for the next token"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error<Doc>(c.text), c.expected) << ::testing::PrintToString(c.text);
+
+  // Escaped NULs and long scalars keep their exact bytes.
+  Doc doc = testing::value_of<Doc>("items: [{name: \"a\\0b\\x01\", description: 'it''s'}]");
+  ASSERT_EQ(doc.items.size(), 1u);
+  EXPECT_EQ(std::string(doc.items[0].name), "a\0b\x01"s);
+  EXPECT_EQ(doc.items[0].description, "it's");
+  const std::string big(1 << 20, 'x');
+  doc = testing::value_of<Doc>("items:\n  - name: " + big + "\n    description: \"" + big + "\\t\"\n");
+  EXPECT_EQ(doc.items[0].name, big);
+  EXPECT_EQ(doc.items[0].description, big + "\t");
+}
+
 TEST(Reading, EmptyTextPositions) {
   EXPECT_EQ(read_error<Named>(""), "missing field `name`");
   EXPECT_EQ(read_error<Named>("# comment\n"), "missing field `name` at line 2 column 1");
