@@ -10,6 +10,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "reading/seeded_hash.h"
+
 namespace zavlek::reading {
 
 TextMark YamlDocument::mark(const Event& e) const { return TextMark{0, e.line, e.column}; }
@@ -87,6 +89,12 @@ class ByteCursor {
 // value nested this deep is an attack, not a document.
 constexpr std::size_t kMaxFlowDepth = 1024;
 
+// Anchor names and tags are chosen by the text's author: keyed hashes keep
+// crafted names from piling into one bucket.
+struct NameHash {
+  std::size_t operator()(std::string_view name) const { return seeded_hash(name); }
+};
+
 ScalarStyle style_of(yaml_scalar_style_t s) {
   switch (s) {
     case YAML_SINGLE_QUOTED_SCALAR_STYLE: return ScalarStyle::SingleQuoted;
@@ -154,8 +162,8 @@ Loader::~Loader() = default;
 void Loader::load_first(YamlDocument& doc) {
   Impl& im = *impl_;
   doc.arena = &im.arena;
-  std::unordered_map<std::string_view, std::uint32_t> anchors;
-  std::unordered_map<std::string_view, std::uint32_t> tag_ids;
+  std::unordered_map<std::string_view, std::uint32_t, NameHash> anchors;
+  std::unordered_map<std::string_view, std::uint32_t, NameHash> tag_ids;
   std::vector<std::uint32_t> open;  // indexes of collection starts awaiting their end
   std::size_t flow_depth = 0;       // open flow collections (always the innermost ones)
   yaml_event_t ev;
