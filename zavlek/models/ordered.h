@@ -43,53 +43,67 @@ struct Identity<T, std::void_t<decltype(std::declval<const T&>().identity())>> {
 namespace detail {
 
 // Open-addressing index over positions of a vector. Small containers are
-// searched linearly and build no table at all.
+// searched linearly, build no table and compute no hash at all: most sets
+// and maps of a document hold a handful of entries.
 class PositionIndex {
  public:
   static constexpr std::size_t kLinearLimit = 8;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  template <class Eq>
-  std::size_t find(std::size_t size, std::size_t h, Eq&& eq_at) const {
+  // `hash()` gives the sought element's hash, `eq_at(i)` compares it with
+  // position i.
+  template <class Hash, class Eq>
+  std::size_t find(std::size_t size, Hash&& hash, Eq&& eq_at) const {
     if (table_.empty()) {
       for (std::size_t i = 0; i < size; ++i)
         if (eq_at(i)) return i;
       return npos;
     }
     std::size_t mask = table_.size() - 1;
+    std::size_t h = hash();
+    std::uint32_t tag = tag_of(h);
     for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-      std::uint32_t slot = table_[s];
+      std::uint64_t slot = table_[s];
       if (slot == 0) return npos;
-      if (eq_at(slot - 1)) return slot - 1;
+      // The stored hash bits spare most comparisons of unequal elements.
+      if (static_cast<std::uint32_t>(slot >> 32) == tag && eq_at((slot & 0xFFFFFFFFu) - 1))
+        return (slot & 0xFFFFFFFFu) - 1;
     }
   }
 
-  // Records that position `pos` (hash h) now exists; `hash_at` rehashes
-  // existing positions when the table is built or grows.
+  // Makes room for `n` positions at once, so filling them never rebuilds.
+  // Only for an empty container: a reserved table holds every position.
+  void reserve(std::size_t n) {
+    if (n <= kLinearLimit || table_.size() >= 2 * n) return;
+    std::size_t capacity = 64;
+    while (capacity < 2 * n) capacity *= 2;
+    table_.assign(capacity, 0);
+  }
+
+  // Records that position `pos` now exists; `hash_at(i)` gives the hash of
+  // position i.
   template <class HashAt>
-  void added(std::size_t pos, std::size_t h, HashAt&& hash_at) {
+  void added(std::size_t pos, HashAt&& hash_at) {
     std::size_t size = pos + 1;
     if (table_.empty()) {
-      if (size <= kLinearLimit) return;
-      rebuild(64, size, hash_at);
+      if (size > kLinearLimit) rebuild(64, size, hash_at);
       return;
     }
     if (size * 2 > table_.size()) {
       rebuild(table_.size() * 2, size, hash_at);
       return;
     }
-    put(pos, h);
+    put(pos, hash_at(pos));
   }
 
-  void clear() { table_.clear(); }
-
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
  private:
+  static std::uint32_t tag_of(std::size_t h) { return static_cast<std::uint32_t>(h >> 32); }
+
   void put(std::size_t pos, std::size_t h) {
     std::size_t mask = table_.size() - 1;
     std::size_t s = h & mask;
     while (table_[s] != 0) s = (s + 1) & mask;
-    table_[s] = static_cast<std::uint32_t>(pos + 1);
+    table_[s] = (static_cast<std::uint64_t>(tag_of(h)) << 32) | static_cast<std::uint32_t>(pos + 1);
   }
 
   template <class HashAt>
@@ -98,7 +112,25 @@ class PositionIndex {
     for (std::size_t i = 0; i < size; ++i) put(i, hash_at(i));
   }
 
-  std::vector<std::uint32_t> table_;
+  std::vector<std::uint64_t> table_;  // hash bits << 32 | position + 1; 0 is empty
+};
+
+// The hash of one sought element, computed at most once and only if asked.
+template <class T, class Id>
+struct LazyHash {
+  const T& value;
+  std::size_t hash = 0;
+  bool known = false;
+
+  std::size_t operator()() {
+    if (!known) {
+      hash = Id::hash(value);
+      known = true;
+    }
+    return hash;
+  }
+  // The hash once the element has moved to `moved`.
+  std::size_t or_of(const T& moved) const { return known ? hash : Id::hash(moved); }
 };
 
 }  // namespace detail
@@ -111,20 +143,26 @@ class OrderedSet {
   // Inserts `v` unless an equal element is present. Returns whether it was
   // inserted.
   bool insert(T v) {
-    std::size_t h = Id::hash(v);
-    std::size_t found = index_.find(
-        items_.size(), h, [&](std::size_t i) { return Id::equal(items_[i], v); });
+    detail::LazyHash<T, Id> hash{v};
+    std::size_t found =
+        index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
     if (found != detail::PositionIndex::npos) return false;
     items_.push_back(std::move(v));
-    index_.added(items_.size() - 1, h, [&](std::size_t i) { return Id::hash(items_[i]); });
+    std::size_t last = items_.size() - 1;
+    index_.added(last, [&](std::size_t i) { return i == last ? hash.or_of(items_[i]) : Id::hash(items_[i]); });
     return true;
   }
 
+  // For a set about to receive `n` elements (empty so far).
+  void reserve(std::size_t n) {
+    items_.reserve(n);
+    index_.reserve(n);
+  }
+
   bool contains(const T& v) const {
-    std::size_t h = Id::hash(v);
-    return index_.find(items_.size(), h, [&](std::size_t i) {
-             return Id::equal(items_[i], v);
-           }) != detail::PositionIndex::npos;
+    detail::LazyHash<T, Id> hash{v};
+    return index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); }) !=
+           detail::PositionIndex::npos;
   }
 
   std::size_t size() const { return items_.size(); }
@@ -149,22 +187,24 @@ class OrderedMap {
 
   // A repeated key keeps its first position and takes the later value.
   void insert_or_assign(K k, V v) {
-    std::size_t h = Id::hash(k);
-    std::size_t found = index_.find(
-        entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
+    detail::LazyHash<K, Id> hash{k};
+    std::size_t found =
+        index_.find(entries_.size(), hash, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
     if (found != detail::PositionIndex::npos) {
       entries_[found].second = std::move(v);
       return;
     }
     entries_.emplace_back(std::move(k), std::move(v));
-    index_.added(entries_.size() - 1, h,
-                 [&](std::size_t i) { return Id::hash(entries_[i].first); });
+    std::size_t last = entries_.size() - 1;
+    index_.added(last, [&](std::size_t i) {
+      return i == last ? hash.or_of(entries_[i].first) : Id::hash(entries_[i].first);
+    });
   }
 
   const V* find(const K& k) const {
-    std::size_t h = Id::hash(k);
-    std::size_t found = index_.find(
-        entries_.size(), h, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
+    detail::LazyHash<K, Id> hash{k};
+    std::size_t found =
+        index_.find(entries_.size(), hash, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
     return found == detail::PositionIndex::npos ? nullptr : &entries_[found].second;
   }
 

@@ -4,12 +4,14 @@ namespace zavlek::models::rir {
 
 std::optional<ValidationError> LicenseClassifications::validate() const {
   OrderedSet<Text> names;
+  names.reserve(categories.size());
   for (const LicenseCategory& c : categories) {
     if (!names.insert(c.name))
       return ValidationError::invalid_field(
           "categories", "duplicate license category name: " + std::string(c.name));
   }
   OrderedSet<Text> ids;
+  ids.reserve(categorizations.size());
   for (const LicenseCategorization& c : categorizations) {
     if (!ids.insert(c.id))
       return ValidationError::invalid_field(
