@@ -22,7 +22,7 @@ std::optional<Loaded<Root>> load_document(std::string_view text, std::string& er
     error = read_error.display();
     return std::nullopt;
   }
-  if (auto invalid = validate(out.root)) {
+  if (auto invalid = Model<Root>::validate(out.root)) {
     error = invalid->display();
     return std::nullopt;
   }

@@ -53,14 +53,17 @@ class ValidationError {
   std::string message_;
 };
 
-// Validates a document: documents with rules of their own define a member
-// `validate()`; every other document is always valid.
+// The contract of a document record: `validate` accepts it (nothing) or
+// names the first rule it breaks. Documents with rules of their own define a
+// member `validate()`; every other document is always valid.
 template <class Doc>
-std::optional<ValidationError> validate(const Doc& doc) {
-  if constexpr (requires { doc.validate(); })
-    return doc.validate();
-  else
-    return std::nullopt;
-}
+struct Model {
+  static std::optional<ValidationError> validate(const Doc& doc) {
+    if constexpr (requires { doc.validate(); })
+      return doc.validate();
+    else
+      return std::nullopt;
+  }
+};
 
 }  // namespace zavlek::models

@@ -247,6 +247,9 @@ constexpr FieldPresence presence_of(std::size_t index) {
 template <class R>
 bool read_record_content(reading::EventReader& r, const reading::Content& c, R& out) {
   using reading::Content;
+  // A record with a flattened part takes it from its own mapping's extra
+  // keys; read from a buffer, that part would be lost without a word.
+  static_assert(R::kUnknownKeys != UnknownKeyPolicy::Collect, "records with a flattened part are read directly");
   constexpr std::size_t n = field_count<R>;
   auto struct_name = [] {
     std::string s = "struct ";

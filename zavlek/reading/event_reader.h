@@ -26,7 +26,6 @@ class EventReader {
   const YamlDocument& document() const { return doc_; }
   const ReadPath& path() const { return *path_; }
   std::size_t position() const { return pos_; }
-  bool tagged_already() const { return tagged_already_; }
 
   // The next event, or nullptr (with the error set) past the stored events:
   // the document's pending error, else "EOF while parsing a value".
@@ -87,18 +86,6 @@ class EventReader {
    private:
     EventReader& r_;
     const ReadPath* saved_;
-  };
-
-  class TaggedScope {
-   public:
-    explicit TaggedScope(EventReader& r) : r_(r), saved_(r.tagged_already_) {
-      r.tagged_already_ = true;
-    }
-    ~TaggedScope() { r_.tagged_already_ = saved_; }
-
-   private:
-    EventReader& r_;
-    bool saved_;
   };
 
   // Follows an alias event just taken: `read()` runs with the cursor at the
@@ -165,7 +152,6 @@ class EventReader {
   const ReadPath* path_;
   std::uint32_t budget_ = kNestingBudget;
   std::uint64_t replays_ = 0;
-  bool tagged_already_ = false;
   ReadError error_;
 };
 

@@ -76,7 +76,8 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
       out += "map";
       return true;
     case EventKind::Scalar: {
-      TypedScalar t = type_scalar(e.scalar(), e.style, e.tag_kind, r.tagged_already());
+      // Typed readers see no tagged value around a scalar: its own tag counts.
+      TypedScalar t = type_scalar(e.scalar(), e.style, e.tag_kind, false);
       return describe_typed(t, e.scalar(), out) || fail_untyped_scalar(r, e, t, {});
     }
     default:
