@@ -131,19 +131,7 @@ bool set_integer(const IntText& it, TypedScalar& t) {
 bool is_inf_word(std::string_view s) { return s == ".inf" || s == ".Inf" || s == ".INF"; }
 bool is_nan_word(std::string_view s) { return s == ".nan" || s == ".NaN" || s == ".NAN"; }
 
-bool is_null_word(std::string_view s) { return s == "~" || s == "null" || s == "Null" || s == "NULL"; }
 
-bool bool_word(std::string_view s, bool& out) {
-  if (s == "true" || s == "True" || s == "TRUE") {
-    out = true;
-    return true;
-  }
-  if (s == "false" || s == "False" || s == "FALSE") {
-    out = false;
-    return true;
-  }
-  return false;
-}
 
 // The conversion reported "out of range", which covers both overflow and
 // underflow. The decimal magnitude of the text tells them apart: a number
@@ -322,7 +310,7 @@ TypedScalar type_plain(std::string_view text) {
     case 'T':
     case 'f':
     case 'F':
-      if (bool_word(text, t.b)) t.kind = TypedScalar::Kind::Bool;
+      if (parse_bool_word(text, t.b)) t.kind = TypedScalar::Kind::Bool;
       return t;
     case '+':
     case '-':
@@ -340,7 +328,7 @@ TypedScalar type_scalar(std::string_view text, ScalarStyle style, TagKind tag, b
     switch (tag) {
       case TagKind::Bool: {
         TypedScalar t;
-        if (!bool_word(text, t.b)) return invalid("a boolean");
+        if (!parse_bool_word(text, t.b)) return invalid("a boolean");
         t.kind = TypedScalar::Kind::Bool;
         return t;
       }
@@ -570,6 +558,20 @@ void append_debug_quoted(std::string& out, std::string_view text) {
   }
   out.append(text.data() + start, n - start);
   out += '"';
+}
+
+bool is_null_word(std::string_view s) { return s == "~" || s == "null" || s == "Null" || s == "NULL"; }
+
+bool parse_bool_word(std::string_view s, bool& out) {
+  if (s == "true" || s == "True" || s == "TRUE") {
+    out = true;
+    return true;
+  }
+  if (s == "false" || s == "False" || s == "FALSE") {
+    out = false;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zavlek::reading

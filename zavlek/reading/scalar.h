@@ -76,6 +76,11 @@ bool parse_i64(std::string_view text, std::int64_t& out, bool& overflow);
 // overflows to infinity (`1e400`). Underflow gives 0.0 (or a subnormal).
 bool parse_float(std::string_view text, double& out);
 
+// The null spellings "~", "null", "Null", "NULL" (not the empty text).
+bool is_null_word(std::string_view text);
+// The six boolean spellings.
+bool parse_bool_word(std::string_view text, bool& out);
+
 // --- Texts -----------------------------------------------------------------
 
 // "Number text": integers in decimal; floats ".nan", ".inf", "-.inf", else

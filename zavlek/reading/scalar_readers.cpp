@@ -112,17 +112,6 @@ bool plain_or_tagged_literal(const Event& e, TagKind tag) {
   return e.style == ScalarStyle::Plain || (e.style == ScalarStyle::Literal && e.tag_kind == tag);
 }
 
-bool parse_bool_text(std::string_view s, bool& out) {
-  if (s == "true" || s == "True" || s == "TRUE") {
-    out = true;
-    return true;
-  }
-  if (s == "false" || s == "False" || s == "FALSE") {
-    out = false;
-    return true;
-  }
-  return false;
-}
 
 template <class T>
 bool read_unsigned(EventReader& r, T& out, std::uint64_t max, std::string_view expected) {
@@ -159,7 +148,7 @@ bool read_string(EventReader& r, std::string_view& out) {
 bool read_bool(EventReader& r, bool& out) {
   return with_node(r, [&](const Event& e) {
     if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Bool) &&
-        parse_bool_text(e.scalar(), out))
+        parse_bool_word(e.scalar(), out))
       return true;
     return fail_invalid_type(r, e, "a boolean");
   });
@@ -196,7 +185,7 @@ NullTest test_null_at(EventReader& r, const Event& e) {
   if (e.kind == EventKind::Empty) return NullTest::Null;
   if (e.kind != EventKind::Scalar || e.style != ScalarStyle::Plain) return NullTest::Present;
   std::string_view s = e.scalar();
-  bool spelled_null = s == "~" || s == "null" || s == "Null" || s == "NULL";
+  bool spelled_null = is_null_word(s);
   if (e.tag_kind == TagKind::None) return s.empty() || spelled_null ? NullTest::Null : NullTest::Present;
   if (e.tag_kind != TagKind::Null) return NullTest::Present;
   if (spelled_null) return NullTest::Null;
