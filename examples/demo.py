@@ -35,8 +35,8 @@ def main(path):
     plain = doc.to_dict()
     print("to_dict round-trips through json:", json.loads(json.dumps(plain)) == plain)
     # ... or the module's own pretty JSON text.
-    text = doc.to_json()
-    print("to_json: %d lines, starts with %r" % (text.count("\n") + 1, text.splitlines()[0]))
+    print("to_json:")
+    print(doc.to_json())
 
     # Broken input is rejected with the reader's or the validation's text.
     for bad in ["categories: [{nam: MIT}]", "categories: [{name: A}, {name: A}]"]:
