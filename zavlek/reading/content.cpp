@@ -41,6 +41,14 @@ bool read_content(EventReader& r, Content& out) {
   if (e->tag_kind == TagKind::Local) return r.fail_at(*e, kTaggedContent);
   if (e->kind != EventKind::Scalar) return read_collection(r, *e, out);
   TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);
+  return scalar_content(t, e->scalar(), out) || fail_untyped_scalar(r, *e, t, "any value");
+}
+
+}  // namespace
+
+bool Content::read(EventReader& r, Content& out) { return read_content(r, out); }
+
+bool scalar_content(const TypedScalar& t, std::string_view text, Content& out) {
   using K = TypedScalar::Kind;
   out = Content{};
   switch (t.kind) {
@@ -64,19 +72,12 @@ bool read_content(EventReader& r, Content& out) {
       return true;
     case K::String:
       out.kind = Content::Kind::String;
-      out.str = e->scalar();
+      out.str = text;
       return true;
-    case K::UInt128:
-    case K::Int128:
-    case K::Invalid:
-      return fail_untyped_scalar(r, *e, t, "any value");
+    default:
+      return false;
   }
-  return false;
 }
-
-}  // namespace
-
-bool Content::read(EventReader& r, Content& out) { return read_content(r, out); }
 
 void describe(const Content& c, std::string& out) {
   switch (c.kind) {

@@ -33,6 +33,10 @@ struct Content {
   static bool read(EventReader& r, Content& out);
 };
 
+// The buffered form of a typed scalar; false for the kinds that have none
+// (integers beyond 64 bits, a core tag the text does not fit).
+bool scalar_content(const TypedScalar& t, std::string_view text, Content& out);
+
 // The description of a buffered value in "invalid type" messages.
 void describe(const Content& c, std::string& out);
 

@@ -90,37 +90,11 @@ bool read_json(EventReader& r, JsonValue& out) {
     return r.fail_at(*e, "invalid type: enum, expected any valid JSON value");
   if (e->kind != EventKind::Scalar) return read_json_collection(r, *e, out);
   TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);
-  using K = TypedScalar::Kind;
-  out = JsonValue{};
-  switch (t.kind) {
-    case K::Null:
-      return true;
-    case K::Bool:
-      out.kind = JsonValue::Kind::Bool;
-      out.b = t.b;
-      return true;
-    case K::UInt:
-      out.kind = JsonValue::Kind::UInt;
-      out.u = t.u;
-      return true;
-    case K::Int:
-      out.kind = JsonValue::Kind::Int;
-      out.i = t.i;
-      return true;
-    case K::Float:
-      set_float(out, t.f);
-      return true;
-    case K::String:
-      out.kind = JsonValue::Kind::String;
-      out.str = e->scalar();
-      return true;
-    case K::UInt128:
-    case K::Int128:
-      return r.fail_at(*e, "JSON number out of range");
-    case K::Invalid:
-      return fail_untyped_scalar(r, *e, t, {});
-  }
-  return false;
+  // A scalar is typed the same way as in a buffer, so it converts like one.
+  Content scalar;
+  if (scalar_content(t, e->scalar(), scalar)) return JsonValue::read_content(r, scalar, out);
+  if (t.kind == TypedScalar::Kind::Invalid) return fail_untyped_scalar(r, *e, t, {});
+  return r.fail_at(*e, "JSON number out of range");
 }
 
 }  // namespace
