@@ -41,8 +41,6 @@ class EventReader {
   }
   // Puts the event just taken back, to read the same node again.
   void step_back() { --pos_; }
-  // The event a reader just took with next().
-  const Event& last() const { return doc_.events[pos_ - 1]; }
 
   TextMark mark(const Event& e) const { return doc_.mark(e); }
 

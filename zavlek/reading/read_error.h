@@ -70,7 +70,6 @@ class ReadError {
   bool is_set() const { return kind_ != Kind::None; }
   // A message that no reader has given a position yet.
   bool needs_position() const { return kind_ == Kind::Message && !positioned_; }
-  bool positioned() const { return positioned_; }
   const std::string& text() const { return text_; }
   const std::string& path() const { return path_; }
   TextMark mark() const { return mark_; }
