@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "object.h"
+#include "registry.h"
 
 namespace zavlek::py {
 
