@@ -153,6 +153,15 @@ PyObject* document_dir(PyObject* self, PyObject*) {
   });
 }
 
+// Pickling and copying: refused (see raise_cannot_pickle).
+template <int K>
+PyObject* document_reduce(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    if (!PyObject_TypeCheck(self, &document_types[K])) raise_type_mismatch(self, document_kinds[K].name);
+    raise_cannot_pickle(self);
+  });
+}
+
 template <int K>
 PyObject* document_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
@@ -284,6 +293,7 @@ PyMethodDef document_methods[] = {
     {"keys", document_keys<K>, METH_NOARGS, "keys($self)\n--\n\n"},
     {"items", document_items<K>, METH_NOARGS, "items($self)\n--\n\n"},
     {"__dir__", document_dir<K>, METH_NOARGS, "__dir__($self)\n--\n\n"},
+    {"__reduce__", document_reduce<K>, METH_NOARGS, nullptr},
     // PyPy does not refuse a class statement deriving from a class that is
     // not marked as a base type; this hook does.
     {"__init_subclass__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(document_init_subclass<K>)),

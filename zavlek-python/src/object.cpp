@@ -252,6 +252,15 @@ PyObject* object_to_dict_method(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] { return object_to_dict(object_data(self)); });
 }
 
+// Pickling and copying: refused (see raise_cannot_pickle). Only `__reduce__`
+// is defined, so a subclass that defines its own still decides.
+PyObject* object_reduce(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    check_receiver(self);
+    raise_cannot_pickle(self);
+  });
+}
+
 PyObject* object_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
     ObjectData* o = object_data(self);
@@ -371,6 +380,7 @@ PyMethodDef object_methods[] = {
     {"items", object_items_method, METH_NOARGS, "items($self)\n--\n\n"},
     {"to_dict", object_to_dict_method, METH_NOARGS,
      "to_dict($self)\n--\n\nA plain, recursively converted `dict` \xe2\x80\x94 handy for `json.dumps` or `pprint`."},
+    {"__reduce__", object_reduce, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

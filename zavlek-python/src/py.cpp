@@ -184,6 +184,19 @@ std::string_view str_argument(PyObject* value, const char* argument) {
   return {data, static_cast<std::size_t>(size)};
 }
 
+void raise_cannot_pickle(PyObject* obj) {
+  std::string name = Py_TYPE(obj)->tp_name;
+  Ref text = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(obj)), "__name__"));
+  Py_ssize_t size = 0;
+  const char* data = text && PyUnicode_Check(text.get()) ? PyUnicode_AsUTF8AndSize(text.get(), &size) : nullptr;
+  if (data != nullptr) {
+    name.assign(data, static_cast<std::size_t>(size));
+  } else {
+    PyErr_Clear();
+  }
+  raise_text(PyExc_TypeError, "cannot pickle '" + name + "' object");
+}
+
 void raise_no_attribute(std::string_view type_name, PyObject* name) {
   std::string message = "'";
   message += type_name;

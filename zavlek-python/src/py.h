@@ -137,6 +137,11 @@ void add_note(const char* argument) noexcept;
 // and the argument's note on failure.
 std::string_view str_argument(PyObject* value, const char* argument);
 
+// "cannot pickle '{}' object" as TypeError, with the name of the class of
+// `obj`: for instances whose state lives outside any `__dict__`, which the
+// interpreter's default reduction would save as nothing but their class.
+[[noreturn]] void raise_cannot_pickle(PyObject* obj);
+
 // "'{}' object has no attribute '{}'" as AttributeError.
 [[noreturn]] void raise_no_attribute(std::string_view type_name, PyObject* name);
 
