@@ -97,6 +97,11 @@ R guard(R failure, F&& f) noexcept {
   return failure;
 }
 
+// Runs the interpreter's handlers of the signals that arrived, as the
+// interpreter does between two bytecodes; raises what a handler raises.
+// For calls that a signal interrupted (EINTR).
+void check_signals();
+
 // --- Texts ------------------------------------------------------------------
 
 // The UTF-8 text of a `str`, valid as long as the `str` lives. A `str` that
