@@ -348,6 +348,7 @@ bool objects_equal(ObjectData* a, ObjectData* b) {
   for (Py_ssize_t i = 0; i < a->shape->count; ++i) {
     // The interpreter's ==, then the truth of its result: no identity
     // shortcut, so a NaN field is unequal even to itself.
+    const RecursionGuard nested(" in comparison");
     Ref result = Ref::checked(PyObject_RichCompare(a->values[i], b->values[i], Py_EQ));
     if (check_rc(PyObject_IsTrue(result.get())) == 0) return false;
   }
@@ -364,6 +365,7 @@ PyObject* object_richcompare(PyObject* self, PyObject* other, int op) {
     }
     if (op == Py_NE) {
       object_data(self);
+      const RecursionGuard nested(" in comparison");
       Ref result = Ref::checked(PyObject_RichCompare(self, other, Py_EQ));
       const int truth = check_rc(PyObject_IsTrue(result.get()));
       return new_ref(truth ? Py_False : Py_True);
@@ -519,7 +521,11 @@ PyObject* object_repr(ObjectData* o) {
     if (i > 0) text += ", ";
     text.append(o->shape->names[i].utf8, o->shape->names[i].size);
     text += '=';
-    Ref r = Ref::checked(PyObject_Repr(o->values[i]));
+    Ref r;
+    {
+      const RecursionGuard nested(" while getting the repr of an object");
+      r = Ref::checked(PyObject_Repr(o->values[i]));
+    }
     Py_ssize_t size = 0;
     if (const char* data = PyUnicode_AsUTF8AndSize(r.get(), &size)) {
       text.append(data, static_cast<std::size_t>(size));

@@ -24,48 +24,55 @@ namespace {
 // itself, or very deep nesting); document trees stay far below it.
 constexpr int kMaxPlainDepth = 1000;
 
+// The builder looks nothing up in the builtins (its globals have none):
+// what Python code does to them cannot change a conversion. It keeps the
+// stack's height itself, and the markers come from the walk.
 constexpr const char* kBuildSource = R"(
-OBJECT = object()
-LIST = object()
-DICT = object()
-
-
-def build(program):
-    # OBJECT names: a dict of the last len(names) values under these names.
-    # LIST n: a list of the last n values.  DICT n: a dict of the last n
-    # key, value pairs.  Anything else: a value as it is.
+def build(program, n):
+    # OBJECT names count: a dict of the last count values under these
+    # names.  LIST count: a list of the last count values.  DICT count: a
+    # dict of the last count key, value pairs.  Anything else: a value as
+    # it is.
     stack = []
     push = stack.append
+    top = 0
     i = 0
-    n = len(program)
     while i < n:
         op = program[i]
         i += 1
         if op is OBJECT:
             names = program[i]
-            i += 1
-            base = len(stack) - len(names)
+            base = top - program[i + 1]
+            i += 2
             d = {}
-            for j in range(len(names)):
-                d[names[j]] = stack[base + j]
+            j = base
+            for name in names:
+                d[name] = stack[j]
+                j += 1
             del stack[base:]
             push(d)
+            top = base + 1
         elif op is LIST:
-            base = len(stack) - program[i]
+            base = top - program[i]
             i += 1
             items = stack[base:]
             del stack[base:]
             push(items)
+            top = base + 1
         elif op is DICT:
-            base = len(stack) - 2 * program[i]
+            base = top - 2 * program[i]
             i += 1
             d = {}
-            for j in range(base, len(stack), 2):
+            j = base
+            while j < top:
                 d[stack[j]] = stack[j + 1]
+                j += 2
             del stack[base:]
             push(d)
+            top = base + 1
         else:
             push(op)
+            top += 1
     return stack[0]
 )";
 
@@ -84,14 +91,20 @@ const PlainBuilder& plain_builder() {
   static PlainBuilder* builder = nullptr;
   if (builder != nullptr) return *builder;
   Ref globals = Ref::checked(PyDict_New());
-  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
-  Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
-  auto take = [&](const char* name) {
-    PyObject* value = PyDict_GetItemString(globals.get(), name);
-    if (value == nullptr) throw std::logic_error("the plain builder lacks a name");
-    return new_ref(value);
+  Ref no_builtins = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
+  auto marker = [&](const char* name) {
+    Ref made = Ref::checked(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&PyBaseObject_Type)));
+    check_rc(PyDict_SetItemString(globals.get(), name, made.get()));
+    return made.release();
   };
-  auto* made = new PlainBuilder{take("build"), take("OBJECT"), take("LIST"), take("DICT"), {}};
+  PyObject* object_op = marker("OBJECT");
+  PyObject* list_op = marker("LIST");
+  PyObject* dict_op = marker("DICT");
+  Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
+  PyObject* build = PyDict_GetItemString(globals.get(), "build");
+  if (build == nullptr) throw std::logic_error("the plain builder lacks its function");
+  auto* made = new PlainBuilder{new_ref(build), object_op, list_op, dict_op, {}};
   for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
   builder = made;
   return *builder;
@@ -153,6 +166,7 @@ class PlainProgram {
     for (Py_ssize_t i = 0; i < o->shape->count; ++i) value(o->values[i], depth + 1);
     ops_.push_back(builder_.object_op);
     ops_.push_back(names_tuple(o->shape));
+    push_count(o->shape->count);
   }
 
   // Runs the program: the plain value of the walked tree.
@@ -160,12 +174,17 @@ class PlainProgram {
     const auto size = static_cast<Py_ssize_t>(ops_.size());
     Ref program = Ref::checked(PyTuple_New(size));
     for (Py_ssize_t i = 0; i < size; ++i) PyTuple_SET_ITEM(program.get(), i, new_ref(ops_[static_cast<std::size_t>(i)]));
-    return check(PyObject_CallOneArg(builder_.build, program.get()));
+    Ref length = Ref::checked(PyLong_FromSsize_t(size));
+    return check(PyObject_CallFunctionObjArgs(builder_.build, program.get(), length.get(), nullptr));
   }
 
  private:
   void step(PyObject* op, Py_ssize_t count) {
     ops_.push_back(op);
+    push_count(count);
+  }
+
+  void push_count(Py_ssize_t count) {
     if (count < kCachedCounts) {
       ops_.push_back(builder_.counts[count]);
     } else {

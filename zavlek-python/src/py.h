@@ -74,6 +74,20 @@ class Ref {
   PyObject* p_ = nullptr;
 };
 
+// One level of the interpreter's recursion check, held for a scope: calls
+// that may recurse through Python values (repr, comparison) nest in it, so
+// that a tree built deep or cyclic by Python code ends in RecursionError
+// rather than overflowing the stack.
+class RecursionGuard {
+ public:
+  explicit RecursionGuard(const char* where) {
+    if (Py_EnterRecursiveCall(where) != 0) raise();
+  }
+  RecursionGuard(const RecursionGuard&) = delete;
+  RecursionGuard& operator=(const RecursionGuard&) = delete;
+  ~RecursionGuard() { Py_LeaveRecursiveCall(); }
+};
+
 // Sets the panic exception with `what` as its message.
 void set_panic(const char* what) noexcept;
 // The panic exception class (created once per process).

@@ -1,4 +1,7 @@
 import math
+import subprocess
+import sys
+import textwrap
 
 import pytest
 
@@ -599,3 +602,86 @@ def test_uninitialised_instance_fails_cleanly():
     with pytest.raises(AttributeError):
         obj.missing
     del obj
+
+
+# --- deep and cyclic trees built by Python code ---------------------------------------------
+
+
+def deep(levels, leaf=None):
+    obj = Object("A", {"x": leaf})
+    for _ in range(levels):
+        obj = Object("A", {"x": obj})
+    return obj
+
+
+def cyclic():
+    items = []
+    obj = Object("A", {"l": items})
+    items.append(obj)
+    return obj
+
+
+@pytest.mark.parametrize(
+    "operation",
+    [
+        lambda: repr(deep(2000)),
+        lambda: deep(2000) == deep(2000),
+        lambda: deep(2000) != deep(2000),
+        lambda: cyclic() == cyclic(),
+        lambda: cyclic() != cyclic(),
+    ],
+    ids=["repr deep", "== deep", "!= deep", "== cyclic", "!= cyclic"],
+)
+def test_runaway_recursion_raises_recursion_error(operation):
+    with pytest.raises(RecursionError):
+        operation()
+
+
+def test_recursion_guards_leave_ordinary_depths_alone():
+    assert repr(deep(50)).startswith("A(x=A(x=")
+    assert deep(50) == deep(50)
+    assert deep(50, 1) != deep(50, 2)
+    assert repr(cyclic()) == "A(l=[A(l=[...])])"
+    # The guards are released on the way out: a failure deep down leaves no
+    # depth behind.
+    for _ in range(3):
+        with pytest.raises(RecursionError):
+            repr(deep(2000))
+    assert repr(deep(200)).count("A(") == 201
+
+
+def test_to_dict_does_not_depend_on_the_live_builtins():
+    # The interpreted builder behind to_dict looks nothing up in the builtins
+    # at run time: replacing them neither changes nor breaks the result.
+    run = subprocess.run(
+        [
+            sys.executable,
+            "-c",
+            textwrap.dedent(
+                """
+                import builtins
+                from zavlek.rir import Object
+                obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
+                expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
+                saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
+                def broken(*args):
+                    raise AssertionError("a builtin was used")
+                for first in (True, False):
+                    # First before the builder is made, then after.
+                    for name in saved:
+                        setattr(builtins, name, broken)
+                    try:
+                        result = obj.to_dict()
+                    finally:
+                        for name, value in saved.items():
+                            setattr(builtins, name, value)
+                    assert result == expected, result
+                print("ok")
+                """
+            ),
+        ],
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
+    assert run.stdout.strip() == "ok", run.stderr
