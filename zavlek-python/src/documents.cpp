@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "document.h"
+#include "memory.h"
 #include "object.h"
 #include "plain.h"
 #include "py.h"
@@ -71,9 +72,13 @@ PyObject* new_document(int index, Source source) {
     raise_text(PyExc_ValueError, std::string(kind.name) +
                                      " documents cannot be loaded yet: their records are not part of this build");
   }
+  const std::size_t size = source.text().size();
   std::string error;
   std::unique_ptr<LoadedDocument> doc = kind.load(std::move(source), error);
+  // What a load holds is freed only when a collection frees the instance;
+  // a failed load freed it already.
   if (!doc) raise_text(PyExc_ValueError, error);
+  report_objects(1, document_bytes(size));
   PyTypeObject* type = &document_types[index];
   PyObject* self = type->tp_alloc(type, 0);
   if (self == nullptr) raise();
@@ -119,6 +124,7 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
     DocumentData* d = data_of<K>(self);
     std::string text, error;
     if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
+    report_objects(1, text.size());
     return new_str(text);
   });
 }
@@ -143,6 +149,7 @@ PyObject* document_dir(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     static const char* const fixed[] = {"from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"};
     Ref list = Ref::checked(PyList_New(0));
+    report_objects(7, 16 * sizeof(PyObject*));
     for (const char* name : fixed) {
       Ref s = Ref::checked(PyUnicode_FromString(name));
       check_rc(PyList_Append(list.get(), s.get()));
@@ -196,6 +203,7 @@ template <int K>
 PyObject* document_iter(PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
     Ref keys = Ref::checked(object_keys(node<K>(self)));
+    report_objects(1);
     return check(PyObject_GetIter(keys.get()));
   });
 }

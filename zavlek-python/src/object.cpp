@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "memory.h"
 #include "plain.h"
 #include "py.h"
 #include "registry.h"
@@ -142,6 +143,10 @@ PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* f
     release_shape(shape);
     throw;
   }
+  // The instance and the two lists of the entries, and the twins that the
+  // arguments (the dict, its keys and values) get to be seen from here.
+  report_objects(4 + 2 * static_cast<std::size_t>(count),
+                 static_cast<std::size_t>(count) * (sizeof(FieldName) + sizeof(PyObject*)));
   return fill_instance(cls, exact_str(type_name), shape, values);
 }
 
@@ -219,6 +224,7 @@ PyObject* object_dir(PyObject* self, PyObject*) {
     ObjectData* o = object_data(self);
     static const char* const fixed[] = {"__type__", "keys", "values", "items", "to_dict"};
     Ref list = Ref::checked(PyList_New(5 + o->shape->count));
+    report_objects(6, static_cast<std::size_t>(5 + o->shape->count) * sizeof(PyObject*));
     for (Py_ssize_t i = 0; i < 5; ++i) PyList_SET_ITEM(list.get(), i, check(PyUnicode_FromString(fixed[i])));
     for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
       Py_INCREF(o->shape->names[i].str);
@@ -236,6 +242,7 @@ PyObject* object_values_method(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     ObjectData* o = object_data(self);
     Ref list = Ref::checked(PyList_New(o->shape->count));
+    report_objects(1, static_cast<std::size_t>(o->shape->count) * sizeof(PyObject*));
     for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
       Py_INCREF(o->values[i]);
       PyList_SET_ITEM(list.get(), i, o->values[i]);
@@ -287,6 +294,7 @@ Py_ssize_t object_length(PyObject* self) {
 PyObject* object_iter(PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
     Ref keys = Ref::checked(object_keys(object_data(self)));
+    report_objects(1);
     return check(PyObject_GetIter(keys.get()));
   });
 }
@@ -470,6 +478,7 @@ Py_ssize_t find_key(ObjectData* o, PyObject* key) {
 
 PyObject* object_keys(ObjectData* o) {
   Ref list = Ref::checked(PyList_New(o->shape->count));
+  report_objects(1, static_cast<std::size_t>(o->shape->count) * sizeof(PyObject*));
   for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
     Py_INCREF(o->shape->names[i].str);
     PyList_SET_ITEM(list.get(), i, o->shape->names[i].str);
@@ -479,6 +488,8 @@ PyObject* object_keys(ObjectData* o) {
 
 PyObject* object_items(ObjectData* o) {
   Ref list = Ref::checked(PyList_New(o->shape->count));
+  report_objects(1 + static_cast<std::size_t>(o->shape->count),
+                 static_cast<std::size_t>(o->shape->count) * 3 * sizeof(PyObject*));
   for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
     PyList_SET_ITEM(list.get(), i, check(PyTuple_Pack(2, o->shape->names[i].str, o->values[i])));
   }
@@ -528,6 +539,8 @@ PyObject* object_repr(ObjectData* o) {
     }
     Py_ssize_t size = 0;
     if (const char* data = PyUnicode_AsUTF8AndSize(r.get(), &size)) {
+      // The value's repr, seen from here, and its text as UTF-8.
+      report_objects(1, static_cast<std::size_t>(size));
       text.append(data, static_cast<std::size_t>(size));
       continue;
     }
@@ -537,6 +550,7 @@ PyObject* object_repr(ObjectData* o) {
     append_replacing_surrogates(text, r.get());
   }
   text += ')';
+  report_objects(1, text.size());
   return new_str(text);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "memory.h"
 #include "py.h"
 #include "registry.h"
 
@@ -77,6 +78,10 @@ def build(program, n):
 )";
 
 constexpr Py_ssize_t kCachedCounts = 256;
+
+// What one step of a program costs outside the collector's heap while it
+// runs (its slot in the tuple and the interpreter's view of it); measured.
+constexpr std::size_t kOpBytes = 80;
 
 struct PlainBuilder {
   PyObject* build;
@@ -172,6 +177,8 @@ class PlainProgram {
   // Runs the program: the plain value of the walked tree.
   PyObject* run() {
     const auto size = static_cast<Py_ssize_t>(ops_.size());
+    // The program and what the interpreter makes to run it.
+    report_memory(static_cast<std::size_t>(size) * kOpBytes + (owned_.size() + 2) * kObjectBytes);
     Ref program = Ref::checked(PyTuple_New(size));
     for (Py_ssize_t i = 0; i < size; ++i) PyTuple_SET_ITEM(program.get(), i, new_ref(ops_[static_cast<std::size_t>(i)]));
     Ref length = Ref::checked(PyLong_FromSsize_t(size));
