@@ -199,7 +199,7 @@ const char* const kFullRun = R"(scanner:
     detected_license_mapping: {LicenseRef-scancode-free-unknown: NOASSERTION}
     file_list_storage:
       postgres_storage:
-        connection: {url: 'jdbc:postgresql://db:5432/ort', username: ort, password: s3cr3t, maximum_pool_size: 5}
+        connection: {url: 'jdbc:postgresql://db:5432/scans', username: scanner, password: s3cr3t, maximum_pool_size: 5}
         type: PACKAGE_BASED
     scanners:
       ScanCode: {options: {commandLine: --copyright --license, timeout: 300}}
@@ -321,9 +321,9 @@ TEST(ScannerRun, FullJsonText) {
         "file_storage": null,
         "postgres_storage": {
           "connection": {
-            "url": "jdbc:postgresql://db:5432/ort",
+            "url": "jdbc:postgresql://db:5432/scans",
             "schema": "public",
-            "username": "ort",
+            "username": "scanner",
             "password": "s3cr3t",
             "sslmode": "verify-full",
             "sslcert": null,
