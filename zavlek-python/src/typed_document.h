@@ -1,6 +1,7 @@
 // The document of one root record type, for the loader of its kind
 // (kinds/*.cpp): each kind's file instantiates this for its root record, so
-// that each record's Python writer is compiled once, with its kind.
+// that each record's Python and JSON writers are compiled once, with its
+// kind.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "document.h"
+#include "json/json_document.h"
 #include "models/codec.h"
 #include "models/document.h"
 #include "serializer.h"
@@ -38,7 +40,7 @@ class TypedDocument final : public LoadedDocument {
   }
 
   bool to_json(std::string& out, std::string& error) const override {
-    return models::write_json(loaded_->root, out, error);
+    return json::write_json(loaded_->root, out, error);
   }
 
  private:
