@@ -1,0 +1,268 @@
+// The parts of a repository's configuration: excludes and includes,
+// curations, package configurations, resolutions, license and snippet
+// choices, analyzer settings, and their reason enumerations.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json_writer.h"
+#include "models/enumeration.h"
+#include "models/rir/excludes.h"
+#include "models/rir/includes.h"
+#include "models/rir/license_finding_curation.h"
+#include "tests/test_util.h"
+
+namespace zavlek {
+namespace {
+
+using models::Text;
+using namespace models::rir;
+using testing::One;
+using testing::read_error;
+using testing::value_of;
+
+template <class T>
+std::string json_of(const T& v) {
+  json::JsonWriter w;
+  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
+  return w.take();
+}
+
+template <class T>
+std::string json_of_text(const std::string& text) {
+  return json_of(value_of<T>(text));
+}
+
+struct Row {
+  std::string text;
+  std::string expected;
+};
+
+// Each text read as T gives the expected error text ("<ok>" for success).
+template <class T>
+void expect_reads(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(read_error<T>(row.text), row.expected);
+  }
+}
+
+// --- reason enumerations ---------------------------------------------------------
+
+// Codes follow the list given, by name and by number; everything else is
+// refused with the enumeration's own message.
+template <class E>
+void expect_enumeration(std::string_view name, std::initializer_list<std::string_view> names) {
+  SCOPED_TRACE(std::string(name));
+  EXPECT_EQ(models::enum_spec<E>.name, name);
+  ASSERT_EQ(models::enum_spec<E>.names.size(), names.size());
+  std::size_t code = 1;
+  for (std::string_view value : names) {
+    EXPECT_EQ(models::enum_name(value_of<One<E>>("v: " + std::to_string(code)).v), value);
+    EXPECT_EQ(value_of<One<E>>("v: " + std::string(value)).v, static_cast<E>(code));
+    EXPECT_EQ(value_of<One<E>>("v: '" + std::string(value) + "'").v, static_cast<E>(code));
+    EXPECT_EQ(json_of(value_of<One<E>>("v: " + std::to_string(code)).v), '"' + std::string(value) + '"');
+    ++code;
+  }
+  std::string lower(*names.begin());
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string message = "invalid " + std::string(name) + " value: ";
+  const std::string past_end = std::to_string(names.size() + 1);
+  for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "0"},
+           {past_end, past_end},
+           {"-1", "-1"},
+           {"1.0", "1.0"},
+           {"'1'", "1"},
+           {"~", "Null"},
+           {"", "Null"},
+           {"true", "Bool(true)"},
+           {lower, lower},
+           {"' " + std::string(*names.begin()) + "'", " " + std::string(*names.begin())},
+           {"[1]", "Sequence [Number(1)]"},
+       }) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(read_error<One<E>>("v: " + value + "\n"), message + shown);
+  }
+  EXPECT_EQ(value_of<One<E>>("v: +1").v, static_cast<E>(1));
+  EXPECT_EQ(value_of<One<E>>("v: 0x1").v, static_cast<E>(1));
+}
+
+TEST(RepositoryEnumerations, CodesAndNames) {
+  expect_enumeration<PathExcludeReason>(
+      "PathExcludeReason", {"BUILD_TOOL_OF", "DATA_FILE_OF", "DOCUMENTATION_OF", "EXAMPLE_OF", "OPTIONAL_COMPONENT_OF",
+                            "OTHER", "PROVIDED_BY", "TEST_OF", "TEST_TOOL_OF"});
+  expect_enumeration<PathIncludeReason>("PathIncludeReason", {"SOURCE_OF", "OTHER"});
+  expect_enumeration<ScopeExcludeReason>(
+      "ScopeExcludeReason", {"BUILD_TOOL_OF", "BUILD_DEPENDENCY_OF", "DEV_DEPENDENCY_OF", "DOCUMENTATION_DEPENDENCY_OF",
+                             "PROVIDED_BY", "PROVIDED_DEPENDENCY_OF", "TEST_TOOL_OF", "TEST_DEPENDENCY_OF",
+                             "RUNTIME_DEPENDENCY_OF"});
+  expect_enumeration<LicenseFindingCurationReason>(
+      "LicenseFindingCurationReason",
+      {"CODE", "DATA_OF", "DOCUMENTATION_OF", "INCORRECT", "NOT_DETECTED", "REFERENCE"});
+}
+
+// --- excludes and includes ---------------------------------------------------------
+
+TEST(Marks, ReadingAndWriting) {
+  auto e = value_of<PathExclude>("pattern: 12\nreason: 8\n");
+  EXPECT_EQ(e.pattern, "12");
+  EXPECT_EQ(e.reason, PathExcludeReason::TEST_OF);
+  EXPECT_EQ(e.comment, "");
+  EXPECT_EQ(json_of(e), "{\n  \"pattern\": \"12\",\n  \"reason\": \"TEST_OF\",\n  \"comment\": \"\"\n}");
+  // The comment takes the text of any scalar, null spellings included.
+  for (const auto& [value, comment] : std::vector<std::pair<std::string, std::string>>{
+           {"~", "~"}, {"null", "null"}, {"", ""}, {"'x y'", "x y"}, {"5", "5"}, {"|\n  a\n  b", "a\nb\n"}}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(value_of<ScopeExclude>("pattern: p\nreason: 1\ncomment: " + value + "\n").comment, comment);
+  }
+  EXPECT_EQ(value_of<ScopeExclude>("pattern: test\nreason: 3\n").reason, ScopeExcludeReason::DEV_DEPENDENCY_OF);
+  EXPECT_EQ(value_of<ScopeExclude>("pattern: test\nreason: 2\n").reason, ScopeExcludeReason::BUILD_DEPENDENCY_OF);
+  EXPECT_EQ(value_of<PathInclude>("pattern: src/**\nreason: SOURCE_OF\n").reason, PathIncludeReason::SOURCE_OF);
+
+  const std::string keys = "expected one of `pattern`, `reason`, `comment`";
+  expect_reads<PathExclude>({
+      {"", "missing field `pattern`"},
+      {"{}", "missing field `pattern`"},
+      {"comment: c", "missing field `pattern`"},
+      {"reason: OTHER", "missing field `pattern`"},
+      {"pattern: p", "missing field `reason`"},
+      {"\npattern: p\n", "missing field `reason` at line 2 column 1"},
+      {"\npattern: p\nreason: other\n", "invalid PathExcludeReason value: other at line 2 column 1"},
+      {"\npattern: p\nreason: \"8\"\n", "invalid PathExcludeReason value: 8 at line 2 column 1"},
+      {"\npattern: p\nreason:\n", "invalid PathExcludeReason value: Null at line 2 column 1"},
+      {"pattern: p\npattern: [", "duplicate field `pattern`"},
+      {"\ncomment: ~\ncomment: x\n", "duplicate field `comment` at line 2 column 1"},
+      {"pattern: p\nPattern: q\n", "unknown field `Pattern`, " + keys + " at line 2 column 1"},
+      {"pattern: p\n[a]: q\n", "invalid type: sequence, expected field identifier at line 2 column 1"},
+      {"pattern: [a]\n", "pattern: invalid type: sequence, expected a string at line 1 column 10"},
+      {"pattern: p\ncomment: {a: 1}\n", "comment: invalid type: map, expected a string at line 2 column 10"},
+      {"~", "invalid type: unit value, expected struct PathExclude"},
+      {"- a", "invalid type: sequence, expected struct PathExclude"},
+      {"x", "invalid type: string \"x\", expected struct PathExclude"},
+  });
+  expect_reads<PathInclude>({
+      {"pattern: p\nreason: 3\n", "invalid PathIncludeReason value: 3"},
+      {"pattern: p\nreason: TEST_OF\n", "invalid PathIncludeReason value: TEST_OF"},
+      {"~", "invalid type: unit value, expected struct PathInclude"},
+  });
+  expect_reads<ScopeExclude>({
+      {"pattern: p\nreason: 10\n", "invalid ScopeExcludeReason value: 10"},
+      {"true", "invalid type: boolean `true`, expected struct ScopeExclude"},
+  });
+}
+
+TEST(Excludes, ReadingAndWriting) {
+  for (const char* empty : {"", "{}", "paths:\nscopes:\n", "paths: []\nscopes: []\n"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(json_of_text<Excludes>(empty), "{\n  \"paths\": [],\n  \"scopes\": []\n}");
+  }
+  EXPECT_EQ(json_of_text<Includes>("{}"), "{\n  \"paths\": []\n}");
+  auto e = value_of<Excludes>(
+      "scopes:\n  - {pattern: test, reason: TEST_DEPENDENCY_OF}\n"
+      "paths:\n  - {pattern: docs/**, reason: DOCUMENTATION_OF, comment: Docs}\n"
+      "  - {pattern: docs/**, reason: DOCUMENTATION_OF, comment: Docs}\n");
+  ASSERT_EQ(e.paths.size(), 2u);  // repeats are kept
+  EXPECT_EQ(json_of(e),
+            "{\n  \"paths\": [\n"
+            "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n    },\n"
+            "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n    }\n"
+            "  ],\n  \"scopes\": [\n"
+            "    {\n      \"pattern\": \"test\",\n      \"reason\": \"TEST_DEPENDENCY_OF\",\n      \"comment\": \"\"\n    }\n"
+            "  ]\n}");
+  auto i = value_of<Includes>("paths:\n  - pattern: src/**\n    reason: 1\n    comment: Sources\n");
+  ASSERT_EQ(i.paths.size(), 1u);
+  EXPECT_EQ(i.paths[0].reason, PathIncludeReason::SOURCE_OF);
+
+  expect_reads<Excludes>({
+      {"scopes: null", "scopes: invalid type: unit value, expected a sequence at line 1 column 9"},
+      {"paths: ~", "paths: invalid type: unit value, expected a sequence at line 1 column 8"},
+      {"paths: {}", "paths: invalid type: map, expected a sequence at line 1 column 8"},
+      {"paths: x", "paths: invalid type: string \"x\", expected a sequence at line 1 column 8"},
+      {"paths:\n  - ~\n", "paths[0]: invalid type: unit value, expected struct PathExclude at line 2 column 5"},
+      {"scopes:\n  - ~\n", "scopes[0]: invalid type: unit value, expected struct ScopeExclude at line 2 column 5"},
+      {"paths:\n  -\n", "paths[0]: missing field `pattern` at line 2 column 4"},
+      {"paths:\n  - {pattern: a, reason: OTHER}\n  - pattern: b\n    reason: other\n",
+       "paths[1]: invalid PathExcludeReason value: other at line 3 column 5"},
+      {"paths: []\npaths: []\n", "duplicate field `paths`"},
+      {"\nscopes:\nscopes: [\n", "duplicate field `scopes` at line 2 column 1"},
+      {"paths: []\nincludes: []\n", "unknown field `includes`, expected `paths` or `scopes` at line 2 column 1"},
+      {"- a", "invalid type: sequence, expected struct Excludes"},
+  });
+  expect_reads<Includes>({
+      {"paths: []\nscopes: []\n", "unknown field `scopes`, expected `paths` at line 2 column 1"},
+      {"paths:\n  - pattern: a\n    reason: 2\n  - {reason: 1}\n",
+       "paths[1]: missing field `pattern` at line 4 column 5"},
+      {"~", "invalid type: unit value, expected struct Includes"},
+  });
+}
+
+// --- license finding curations ---------------------------------------------------
+
+TEST(LicenseFindingCuration, ReadingAndWriting) {
+  const std::string base = "path: src/a.c\nconcluded_license: MIT\nreason: 2\n";
+  auto c = value_of<LicenseFindingCuration>(base);
+  EXPECT_EQ(c.reason, LicenseFindingCurationReason::DATA_OF);
+  EXPECT_EQ(json_of(c),
+            "{\n  \"path\": \"src/a.c\",\n  \"start_lines\": null,\n  \"line_count\": null,\n"
+            "  \"detected_license\": null,\n  \"concluded_license\": \"MIT\",\n  \"reason\": \"DATA_OF\",\n"
+            "  \"comment\": null\n}");
+  auto full = value_of<LicenseFindingCuration>(
+      "comment: c\nreason: INCORRECT\nconcluded_license: Apache-2.0\ndetected_license: GPL-2.0-only\n"
+      "line_count: -3\nstart_lines: 1, 5\npath: ~\n");
+  EXPECT_EQ(json_of(full),
+            "{\n  \"path\": \"~\",\n  \"start_lines\": \"1, 5\",\n  \"line_count\": -3,\n"
+            "  \"detected_license\": \"GPL-2.0-only\",\n  \"concluded_license\": \"Apache-2.0\",\n"
+            "  \"reason\": \"INCORRECT\",\n  \"comment\": \"c\"\n}");
+
+  // start_lines: the text of any scalar, numbers as their number text.
+  struct Lines {
+    const char* value;
+    const char* text;  // null: none
+  };
+  for (const Lines& row : {Lines{"12", "12"}, Lines{"10-20", "10-20"}, Lines{"'10'", "10"}, Lines{"010", "010"},
+                           Lines{"1.50", "1.5"}, Lines{"0x10", "16"}, Lines{"true", "true"}, Lines{"' '", " "},
+                           Lines{"'null'", "null"}, Lines{"\"~\"", "~"}, Lines{"''", nullptr}, Lines{"~", nullptr},
+                           Lines{"null", nullptr}, Lines{"", nullptr}, Lines{"!!null ~", nullptr}}) {
+    SCOPED_TRACE(row.value);
+    auto v = value_of<LicenseFindingCuration>(base + "start_lines: " + row.value + "\n");
+    if (row.text) {
+      ASSERT_TRUE(v.start_lines);
+      EXPECT_EQ(*v.start_lines, row.text);
+    } else {
+      EXPECT_FALSE(v.start_lines);
+    }
+  }
+  EXPECT_FALSE(value_of<LicenseFindingCuration>(base + "line_count: ~\n").line_count);
+  EXPECT_EQ(*value_of<LicenseFindingCuration>(base + "line_count: 0x10\n").line_count, 16);
+
+  const std::string keys =
+      "expected one of `path`, `start_lines`, `line_count`, `detected_license`, `concluded_license`, `reason`, "
+      "`comment`";
+  const std::string at_record = " at line 2 column 1";
+  expect_reads<LicenseFindingCuration>({
+      {"", "missing field `path`"},
+      {"reason: CODE", "missing field `path`"},
+      {"\npath: p\nreason: CODE\n", "missing field `concluded_license`" + at_record},
+      {"\npath: p\nconcluded_license: MIT\n", "missing field `reason`" + at_record},
+      {"\n" + base + "start_lines: [1, 2]\n", "expected a string or an integer scalar" + at_record},
+      {"\n" + base + "start_lines: {a: 1}\n", "expected a string or an integer scalar" + at_record},
+      {"\n" + base + "start_lines: !lines 5\n", "expected a string or an integer scalar" + at_record},
+      {"\n" + base + "line_count: 1.5\n", "line_count: invalid type: floating point `1.5`, expected i64 at line 5 column 13"},
+      {"\n" + base + "line_count: '5'\n", "line_count: invalid type: string \"5\", expected i64 at line 5 column 13"},
+      {"\n" + base + "reason: CODE\n", "duplicate field `reason`" + at_record},
+      {"\ncomment: ~\ncomment: x\n", "duplicate field `comment`" + at_record},
+      {"\n" + base + "Reason: CODE\n", "unknown field `Reason`, " + keys + " at line 5 column 1"},
+      {"\npath: p\nconcluded_license: MIT\nreason: code\n",
+       "invalid LicenseFindingCurationReason value: code" + at_record},
+      {"\npath: p\nconcluded_license: MIT\nreason: 7\n", "invalid LicenseFindingCurationReason value: 7" + at_record},
+      {"~", "invalid type: unit value, expected struct LicenseFindingCuration"},
+  });
+}
+
+}  // namespace
+}  // namespace zavlek
