@@ -11,6 +11,7 @@
 
 #include "json/json_writer.h"
 #include "models/enumeration.h"
+#include "models/rir/curations.h"
 #include "models/rir/excludes.h"
 #include "models/rir/includes.h"
 #include "models/rir/license_finding_curation.h"
@@ -261,6 +262,160 @@ TEST(LicenseFindingCuration, ReadingAndWriting) {
        "invalid LicenseFindingCurationReason value: code" + at_record},
       {"\npath: p\nconcluded_license: MIT\nreason: 7\n", "invalid LicenseFindingCurationReason value: 7" + at_record},
       {"~", "invalid type: unit value, expected struct LicenseFindingCuration"},
+  });
+}
+
+// --- package curations -------------------------------------------------------------
+
+TEST(PackageCuration, ReadingAndWriting) {
+  auto c = value_of<PackageCuration>("id: 12\ncurations:\n");
+  EXPECT_EQ(c.id, "12");
+  EXPECT_EQ(json_of(c),
+            "{\n  \"id\": \"12\",\n  \"curations\": {\n    \"comment\": null,\n    \"purl\": null,\n"
+            "    \"cpe\": null,\n    \"authors\": null,\n    \"concluded_license\": null,\n"
+            "    \"description\": null,\n    \"homepage_url\": null,\n    \"binary_artifact\": null,\n"
+            "    \"source_artifact\": null,\n    \"vcs\": null,\n    \"is_metadata_only\": null,\n"
+            "    \"is_modified\": null,\n    \"declared_license_mapping\": {},\n"
+            "    \"source_code_origins\": null,\n    \"labels\": {}\n  }\n}");
+  // The id is text: any number of colon-separated parts.
+  for (const char* id : {"Maven:org.example:lib", "a:b:c:d:e", "':::'", "'NPM::left-pad:'", "'~'", "12"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(read_error<PackageCuration>(std::string("id: ") + id + "\ncurations: {}\n"), "<ok>");
+  }
+  expect_reads<PackageCuration>({
+      {"", "missing field `id`"},
+      {"curations: {}", "missing field `id`"},
+      {"id: x", "missing field `curations`"},
+      {"id: x\ncurations: ~\n", "curations: invalid type: unit value, expected struct PackageCurationData at line 2 column 12"},
+      {"id: x\ncurations: []\n", "curations: invalid type: sequence, expected struct PackageCurationData at line 2 column 12"},
+      {"id: x\nid: y\n", "duplicate field `id`"},
+      {"id: x\ncuration: {}\n", "unknown field `curation`, expected `id` or `curations` at line 2 column 1"},
+      {"~", "invalid type: unit value, expected struct PackageCuration"},
+  });
+}
+
+TEST(PackageCurationData, Fields) {
+  auto d = value_of<PackageCurationData>(
+      "comment: Fixed metadata\n"
+      "purl: pkg:Maven/Org.Example/lib%40x@1.0\n"
+      "cpe: cpe:2.3:a:example:lib:1.0\n"
+      "authors: [Ann, ~, 12]\n"
+      "concluded_license: Apache-2.0 OR MIT\n"
+      "description: A library\n"
+      "homepage_url: https://example.org\n"
+      "binary_artifact: {url: https://example.org/lib.jar, hash: {value: abc, algorithm: SHA-1}}\n"
+      "source_artifact: {url: https://example.org/lib-sources.jar}\n"
+      "vcs: {type: GIT, url: https://example.org/lib.git, branch: main}\n"
+      "is_metadata_only: false\n"
+      "is_modified: True\n"
+      "declared_license_mapping: {Apache 2: Apache-2.0, custom: {b: 1, a: [1, ~]}, Apache 2: Apache-2.0 WITH x}\n"
+      "source_code_origins: [ARTIFACT, 1, VCS]\n"
+      "labels: {z: 1, a: ~, m: }\n");
+  EXPECT_EQ(json_of(d),
+            "{\n  \"comment\": \"Fixed metadata\",\n  \"purl\": \"pkg:Maven/Org.Example/lib%40x@1.0\",\n"
+            "  \"cpe\": \"cpe:2.3:a:example:lib:1.0\",\n  \"authors\": [\n    \"Ann\",\n    \"~\",\n    \"12\"\n  ],\n"
+            "  \"concluded_license\": \"Apache-2.0 OR MIT\",\n  \"description\": \"A library\",\n"
+            "  \"homepage_url\": \"https://example.org\",\n"
+            "  \"binary_artifact\": {\n    \"url\": \"https://example.org/lib.jar\",\n"
+            "    \"hash\": {\n      \"value\": \"abc\",\n      \"algorithm\": \"SHA1\"\n    }\n  },\n"
+            "  \"source_artifact\": {\n    \"url\": \"https://example.org/lib-sources.jar\",\n    \"hash\": null\n  },\n"
+            "  \"vcs\": {\n    \"type\": \"GIT\",\n    \"url\": \"https://example.org/lib.git\",\n"
+            "    \"revision\": null,\n    \"path\": null\n  },\n"
+            "  \"is_metadata_only\": false,\n  \"is_modified\": true,\n"
+            "  \"declared_license_mapping\": {\n    \"Apache 2\": \"Apache-2.0 WITH x\",\n"
+            "    \"custom\": {\n      \"a\": [\n        1,\n        null\n      ],\n      \"b\": 1\n    }\n  },\n"
+            "  \"source_code_origins\": [\n    \"ARTIFACT\",\n    \"VCS\",\n    \"VCS\"\n  ],\n"
+            "  \"labels\": {\n    \"z\": \"1\",\n    \"a\": \"~\",\n    \"m\": \"\"\n  }\n}");
+
+  // Absent and null are the same for the optional fields; an empty
+  // sequence stays an empty list.
+  auto n = value_of<PackageCurationData>("authors: ~\nis_modified: null\nsource_code_origins:\nvcs: NULL\n");
+  EXPECT_FALSE(n.authors);
+  EXPECT_FALSE(n.is_modified);
+  EXPECT_FALSE(n.source_code_origins);
+  EXPECT_FALSE(n.vcs);
+  auto e = value_of<PackageCurationData>("authors: []\nsource_code_origins: []\nlabels:\ndeclared_license_mapping:\n");
+  ASSERT_TRUE(e.authors);
+  EXPECT_TRUE(e.authors->empty());
+  ASSERT_TRUE(e.source_code_origins);
+  EXPECT_TRUE(e.labels.empty());
+  EXPECT_FALSE(*value_of<PackageCurationData>("is_modified: false").is_modified);
+
+  const std::string keys =
+      "expected one of `comment`, `purl`, `cpe`, `authors`, `concluded_license`, `description`, `homepage_url`, "
+      "`binary_artifact`, `source_artifact`, `vcs`, `is_metadata_only`, `is_modified`, `declared_license_mapping`, "
+      "`source_code_origins`, `labels`";
+  expect_reads<PackageCurationData>({
+      {"Comment: x", "unknown field `Comment`, " + keys},
+      {"comment: ~\ncomment: x\n", "duplicate field `comment`"},
+      {"labels: ~", "labels: invalid type: unit value, expected a map at line 1 column 9"},
+      {"labels: [a]", "labels: invalid type: sequence, expected a map at line 1 column 9"},
+      {"labels: {a: [1]}", "labels.a: invalid type: sequence, expected a string at line 1 column 13"},
+      {"labels: {[a]: b}", "labels: invalid type: sequence, expected a string at line 1 column 10"},
+      {"declared_license_mapping: null",
+       "declared_license_mapping: invalid type: unit value, expected a map at line 1 column 27"},
+      {"declared_license_mapping: [a]",
+       "declared_license_mapping: invalid type: sequence, expected a map at line 1 column 27"},
+      {"authors: x", "authors: invalid type: string \"x\", expected a sequence at line 1 column 10"},
+      {"authors: [a, [b]]", "authors[1]: invalid type: sequence, expected a string at line 1 column 14"},
+      {"is_modified: yes", "is_modified: invalid type: string \"yes\", expected a boolean at line 1 column 14"},
+      {"is_metadata_only: 'true'",
+       "is_metadata_only: invalid type: string \"true\", expected a boolean at line 1 column 19"},
+      {"\nsource_code_origins: [ARTIFACT, vcs]\n",
+       "source_code_origins: invalid SourceCodeOrigin value: vcs at line 2 column 22"},
+      {"source_code_origins: VCS", "source_code_origins: invalid type: string \"VCS\", expected a sequence at line 1 column 22"},
+      {"binary_artifact: []", "binary_artifact: invalid type: sequence, expected struct RemoteArtifact at line 1 column 18"},
+      {"vcs: x", "vcs: invalid type: string \"x\", expected struct VcsInfoCurationData at line 1 column 6"},
+      {"~", "invalid type: unit value, expected struct PackageCurationData"},
+  });
+}
+
+TEST(VcsInfoCurationData, ReadingAndWriting) {
+  auto v = value_of<VcsInfoCurationData>("type: GIT\nbranch: main\nbranch: [x, {y: z}]\n");
+  ASSERT_TRUE(v.type);
+  EXPECT_EQ(v.type->value, "GIT");
+  EXPECT_FALSE(v.url);
+  EXPECT_FALSE(v.revision);
+  EXPECT_FALSE(v.path);
+  EXPECT_EQ(json_of(v), "{\n  \"type\": \"GIT\",\n  \"url\": null,\n  \"revision\": null,\n  \"path\": null\n}");
+  // An unknown kind is present, with the empty text.
+  auto cvs = value_of<VcsInfoCurationData>("type: cvs\n");
+  ASSERT_TRUE(cvs.type);
+  EXPECT_EQ(cvs.type->value, "");
+  for (const char* none : {"type: ~", "type:", "type: null"}) EXPECT_FALSE(value_of<VcsInfoCurationData>(none).type);
+  EXPECT_EQ(json_of_text<VcsInfoCurationData>("{}"),
+            "{\n  \"type\": null,\n  \"url\": null,\n  \"revision\": null,\n  \"path\": null\n}");
+  auto all = value_of<VcsInfoCurationData>("path: sub\nrevision: 1.0\nurl: ''\ntype: Mercurial\n");
+  EXPECT_EQ(json_of(all),
+            "{\n  \"type\": \"Mercurial\",\n  \"url\": \"\",\n  \"revision\": \"1.0\",\n  \"path\": \"sub\"\n}");
+  expect_reads<VcsInfoCurationData>({
+      {"url: a\nurl: b\n", "duplicate field `url`"},
+      {"type: [git]", "type: invalid type: sequence, expected a string at line 1 column 7"},
+      {"- git", "invalid type: sequence, expected struct VcsInfoCurationData"},
+  });
+}
+
+TEST(Curations, ReadingAndWriting) {
+  for (const char* empty : {"", "{}", "packages:\nlicense_findings:\n"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(json_of_text<Curations>(empty), "{\n  \"packages\": [],\n  \"license_findings\": []\n}");
+  }
+  auto c = value_of<Curations>(
+      "license_findings:\n  - {path: a, concluded_license: MIT, reason: CODE}\n"
+      "packages:\n  - {id: 'Maven:a:b:1', curations: {comment: one}}\n  - {id: 'Maven:a:b:1', curations: {comment: two}}\n");
+  ASSERT_EQ(c.packages.size(), 2u);
+  EXPECT_EQ(*c.packages[1].curations.comment, "two");
+  ASSERT_EQ(c.license_findings.size(), 1u);
+  expect_reads<Curations>({
+      {"packages: ~", "packages: invalid type: unit value, expected a sequence at line 1 column 11"},
+      {"license_findings: x", "license_findings: invalid type: string \"x\", expected a sequence at line 1 column 19"},
+      {"packages:\n  -\n", "packages[0]: missing field `id` at line 2 column 4"},
+      {"license_findings:\n  -\n", "license_findings[0]: missing field `path` at line 2 column 4"},
+      {"packages:\n  - id: x\n", "packages[0]: missing field `curations` at line 2 column 5"},
+      {"packages: []\nlicenses: []\n",
+       "unknown field `licenses`, expected `packages` or `license_findings` at line 2 column 1"},
+      {"packages: []\npackages: []\n", "duplicate field `packages`"},
+      {"[]", "invalid type: sequence, expected struct Curations"},
   });
 }
 
