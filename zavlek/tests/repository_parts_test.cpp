@@ -15,6 +15,8 @@
 #include "models/rir/excludes.h"
 #include "models/rir/includes.h"
 #include "models/rir/license_finding_curation.h"
+#include "models/rir/package_configuration.h"
+#include "models/rir/resolutions.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -105,6 +107,16 @@ TEST(RepositoryEnumerations, CodesAndNames) {
   expect_enumeration<LicenseFindingCurationReason>(
       "LicenseFindingCurationReason",
       {"CODE", "DATA_OF", "DOCUMENTATION_OF", "INCORRECT", "NOT_DETECTED", "REFERENCE"});
+  expect_enumeration<IssueResolutionReason>("IssueResolutionReason",
+                                            {"BUILD_TOOL_ISSUE", "CANT_FIX_ISSUE", "SCANNER_ISSUE"});
+  expect_enumeration<RuleViolationResolutionReason>(
+      "RuleViolationResolutionReason", {"CANT_FIX_EXCEPTION", "DYNAMIC_LINKAGE_EXCEPTION", "EXAMPLE_OF_EXCEPTION",
+                                        "LICENSE_ACQUIRED_EXCEPTION", "NOT_MODIFIED_EXCEPTION",
+                                        "PATENT_GRANT_EXCEPTION"});
+  expect_enumeration<VulnerabilityResolutionReason>(
+      "VulnerabilityResolutionReason",
+      {"CANT_FIX_VULNERABILITY", "INEFFECTIVE_VULNERABILITY", "INVALID_MATCH_VULNERABILITY", "MITIGATED_VULNERABILITY",
+       "NOT_A_VULNERABILITY", "WILL_NOT_FIX_VULNERABILITY", "WORKAROUND_FOR_VULNERABILITY"});
 }
 
 // --- excludes and includes ---------------------------------------------------------
@@ -416,6 +428,135 @@ TEST(Curations, ReadingAndWriting) {
        "unknown field `licenses`, expected `packages` or `license_findings` at line 2 column 1"},
       {"packages: []\npackages: []\n", "duplicate field `packages`"},
       {"[]", "invalid type: sequence, expected struct Curations"},
+  });
+}
+
+// --- package configurations ------------------------------------------------------
+
+TEST(PackageConfiguration, ReadingAndWriting) {
+  auto c = value_of<PackageConfiguration>("id: ':::'\n");
+  EXPECT_EQ(c.id.text(), ":::");
+  EXPECT_EQ(json_of(c),
+            "{\n  \"id\": \":::\",\n  \"source_artifact_url\": null,\n  \"vcs\": null,\n"
+            "  \"source_code_origin\": null,\n  \"path_excludes\": [],\n  \"license_finding_curations\": []\n}");
+  auto full = value_of<PackageConfiguration>(
+      "license_finding_curations:\n  - {path: LICENSE, concluded_license: MIT, reason: REFERENCE}\n"
+      "path_excludes:\n  - {pattern: test/**, reason: TEST_OF}\n"
+      "source_code_origin: 2\n"
+      "vcs: {type: Git, url: https://example.org/lib.git, revision: v1.0}\n"
+      "source_artifact_url: https://example.org/lib-1.0.tgz\n"
+      "id: NPM:@scope:lib:1.0\n");
+  EXPECT_EQ(full.id.namespace_(), "@scope");
+  EXPECT_EQ(json_of(full),
+            "{\n  \"id\": \"NPM:@scope:lib:1.0\",\n  \"source_artifact_url\": \"https://example.org/lib-1.0.tgz\",\n"
+            "  \"vcs\": {\n    \"type\": \"Git\",\n    \"url\": \"https://example.org/lib.git\",\n"
+            "    \"revision\": \"v1.0\"\n  },\n  \"source_code_origin\": \"ARTIFACT\",\n"
+            "  \"path_excludes\": [\n    {\n      \"pattern\": \"test/**\",\n      \"reason\": \"TEST_OF\",\n"
+            "      \"comment\": \"\"\n    }\n  ],\n  \"license_finding_curations\": [\n    {\n"
+            "      \"path\": \"LICENSE\",\n      \"start_lines\": null,\n      \"line_count\": null,\n"
+            "      \"detected_license\": null,\n      \"concluded_license\": \"MIT\",\n"
+            "      \"reason\": \"REFERENCE\",\n      \"comment\": null\n    }\n  ]\n}");
+  // The kind of a matcher: a known spelling as written, anything else empty.
+  for (const auto& [type, kept] : std::vector<std::pair<std::string, std::string>>{
+           {"Git", "Git"}, {"SUBVERSION", "SUBVERSION"}, {"cvs", ""}, {"~", ""}, {"", ""}, {"'git '", ""}}) {
+    SCOPED_TRACE(type);
+    auto m = value_of<PackageConfiguration>("id: a:b:c:d\nvcs: {type: " + type + ", url: u}\n");
+    ASSERT_TRUE(m.vcs);
+    EXPECT_EQ(m.vcs->type.value, kept);
+    EXPECT_FALSE(m.vcs->revision);
+  }
+  for (const char* none : {"vcs: ~", "vcs:", "source_code_origin: ~", "source_code_origin:"}) {
+    auto m = value_of<PackageConfiguration>(std::string("id: a:b:c:d\n") + none + "\n");
+    EXPECT_FALSE(m.vcs);
+    EXPECT_FALSE(m.source_code_origin);
+  }
+
+  const std::string identifier = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
+  const std::string at_record = " at line 2 column 1";
+  expect_reads<PackageConfiguration>({
+      {"", "missing field `id`"},
+      {"source_artifact_url: u", "missing field `id`"},
+      {"\nid: Maven:group:artifact\n", identifier + at_record},
+      {"\nid: a:b:c:d:e\n", identifier + at_record},
+      {"\nid: ~\n", identifier + at_record},
+      {"\nid:\n", identifier + at_record},
+      {"\nid: 12\n", identifier + at_record},
+      {"id: [a]\n", "id: invalid type: sequence, expected a string at line 1 column 5"},
+      {"id: a:b:c:d\nvcs: {}\n", "vcs: missing field `type` at line 2 column 6"},
+      {"id: a:b:c:d\nvcs: {url: u}\n", "vcs: missing field `type` at line 2 column 6"},
+      {"id: a:b:c:d\nvcs: {type: git}\n", "vcs: missing field `url` at line 2 column 6"},
+      {"id: a:b:c:d\nvcs: {type: git, url: u, path: p}\n",
+       "vcs: unknown field `path`, expected one of `type`, `url`, `revision` at line 2 column 26"},
+      {"id: a:b:c:d\nvcs: {type: git, type: svn}\n", "vcs: duplicate field `type` at line 2 column 6"},
+      {"id: a:b:c:d\nvcs: [git, u]\n", "vcs: invalid type: sequence, expected struct VcsMatcher at line 2 column 6"},
+      {"id: a:b:c:d\nvcs: git\n", "vcs: invalid type: string \"git\", expected struct VcsMatcher at line 2 column 6"},
+      {"\nid: a:b:c:d\nsource_code_origin: vcs\n", "invalid SourceCodeOrigin value: vcs" + at_record},
+      {"\nid: a:b:c:d\nsource_code_origin: [VCS]\n",
+       "invalid SourceCodeOrigin value: Sequence [String(\"VCS\")]" + at_record},
+      {"id: a:b:c:d\npath_excludes: ~\n", "path_excludes: invalid type: unit value, expected a sequence at line 2 column 16"},
+      {"id: a:b:c:d\nlicense_finding_curations: 5\n",
+       "license_finding_curations: invalid type: integer `5`, expected a sequence at line 2 column 28"},
+      {"id: a:b:c:d\npath_excludes:\n  - {pattern: a}\n", "path_excludes[0]: missing field `reason` at line 3 column 5"},
+      {"id: a:b:c:d\nid: a:b:c:d\n", "duplicate field `id`"},
+      {"id: a:b:c:d\nvcs_matcher: {}\n",
+       "unknown field `vcs_matcher`, expected one of `id`, `source_artifact_url`, `vcs`, `source_code_origin`, "
+       "`path_excludes`, `license_finding_curations` at line 2 column 1"},
+      {"~", "invalid type: unit value, expected struct PackageConfiguration"},
+  });
+}
+
+// --- resolutions ------------------------------------------------------------------
+
+TEST(Resolutions, ReadingAndWriting) {
+  for (const char* empty : {"", "{}", "issues:\nrule_violations:\nvulnerabilities:\n"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(json_of_text<Resolutions>(empty),
+              "{\n  \"issues\": [],\n  \"rule_violations\": [],\n  \"vulnerabilities\": []\n}");
+  }
+  auto r = value_of<Resolutions>(
+      "vulnerabilities:\n  - {id: CVE-2024-0001, reason: 7, comment: Patched}\n"
+      "rule_violations:\n  - {message: 'License GPL.*', reason: CANT_FIX_EXCEPTION, comment: }\n"
+      "issues:\n  - {message: 12, reason: 2, comment: ~}\n  - {message: 12, reason: 2, comment: ~}\n");
+  ASSERT_EQ(r.issues.size(), 2u);
+  EXPECT_EQ(json_of(r),
+            "{\n  \"issues\": [\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
+            "      \"comment\": \"~\"\n    },\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
+            "      \"comment\": \"~\"\n    }\n  ],\n  \"rule_violations\": [\n    {\n      \"message\": \"License GPL.*\",\n"
+            "      \"reason\": \"CANT_FIX_EXCEPTION\",\n      \"comment\": \"\"\n    }\n  ],\n"
+            "  \"vulnerabilities\": [\n    {\n      \"id\": \"CVE-2024-0001\",\n"
+            "      \"reason\": \"WORKAROUND_FOR_VULNERABILITY\",\n      \"comment\": \"Patched\"\n    }\n  ]\n}");
+
+  expect_reads<Resolutions>({
+      {"issues: ~", "issues: invalid type: unit value, expected a sequence at line 1 column 9"},
+      {"vulnerabilities: {}", "vulnerabilities: invalid type: map, expected a sequence at line 1 column 18"},
+      {"issues:\n  -\n", "issues[0]: missing field `message` at line 2 column 4"},
+      {"vulnerabilities:\n  -\n", "vulnerabilities[0]: missing field `id` at line 2 column 4"},
+      {"issues:\n  - ~\n", "issues[0]: invalid type: unit value, expected struct IssueResolution at line 2 column 5"},
+      {"rule_violations:\n  - []\n",
+       "rule_violations[0]: invalid type: sequence, expected struct RuleViolationResolution at line 2 column 5"},
+      {"vulnerabilities:\n  - x\n",
+       "vulnerabilities[0]: invalid type: string \"x\", expected struct VulnerabilityResolution at line 2 column 5"},
+      {"issues:\n  - message: m\n    reason: scanner_issue\n    comment: c\n",
+       "issues[0]: invalid IssueResolutionReason value: scanner_issue at line 2 column 5"},
+      {"rule_violations:\n  - {message: m, reason: 7, comment: c}\n",
+       "rule_violations[0]: invalid RuleViolationResolutionReason value: 7 at line 2 column 5"},
+      {"issues:\n  - {message: m, reason: 1}\n", "issues[0]: missing field `comment` at line 2 column 5"},
+      {"issues:\n  - {message: m, comment: c}\n", "issues[0]: missing field `reason` at line 2 column 5"},
+      {"issues:\n  - {reason: 1, comment: c}\n", "issues[0]: missing field `message` at line 2 column 5"},
+      {"vulnerabilities:\n  - {reason: 1, comment: c}\n", "vulnerabilities[0]: missing field `id` at line 2 column 5"},
+      {"issues:\n  - {message: m, reason: 1, reason: bad}\n", "issues[0]: duplicate field `reason` at line 2 column 5"},
+      {"issues:\n  - {message: [m], reason: 1, comment: c}\n",
+       "issues[0].message: invalid type: sequence, expected a string at line 2 column 15"},
+      {"vulnerabilities:\n  - {id: x, reason: 1, comment: {a: b}}\n",
+       "vulnerabilities[0].comment: invalid type: map, expected a string at line 2 column 33"},
+      {"issues:\n  - {message: m, reason: 1, comment: c, severity: x}\n",
+       "issues[0]: unknown field `severity`, expected one of `message`, `reason`, `comment` at line 2 column 41"},
+      {"vulnerabilities:\n  - {message: m}\n",
+       "vulnerabilities[0]: unknown field `message`, expected one of `id`, `reason`, `comment` at line 2 column 6"},
+      {"issues: []\nissues: []\n", "duplicate field `issues`"},
+      {"issues: []\nviolations: []\n",
+       "unknown field `violations`, expected one of `issues`, `rule_violations`, `vulnerabilities` at line 2 column 1"},
+      {"- a", "invalid type: sequence, expected struct Resolutions"},
   });
 }
 
