@@ -14,9 +14,12 @@
 #include "models/rir/curations.h"
 #include "models/rir/excludes.h"
 #include "models/rir/includes.h"
+#include "models/rir/license_choices.h"
 #include "models/rir/license_finding_curation.h"
 #include "models/rir/package_configuration.h"
+#include "models/rir/repository_analyzer_configuration.h"
 #include "models/rir/resolutions.h"
+#include "models/rir/snippet_choices.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -117,6 +120,7 @@ TEST(RepositoryEnumerations, CodesAndNames) {
       "VulnerabilityResolutionReason",
       {"CANT_FIX_VULNERABILITY", "INEFFECTIVE_VULNERABILITY", "INVALID_MATCH_VULNERABILITY", "MITIGATED_VULNERABILITY",
        "NOT_A_VULNERABILITY", "WILL_NOT_FIX_VULNERABILITY", "WORKAROUND_FOR_VULNERABILITY"});
+  expect_enumeration<SnippetChoiceReason>("SnippetChoiceReason", {"NO_RELEVANT_FINDING", "ORIGINAL_FINDING", "OTHER"});
 }
 
 // --- excludes and includes ---------------------------------------------------------
@@ -557,6 +561,197 @@ TEST(Resolutions, ReadingAndWriting) {
       {"issues: []\nviolations: []\n",
        "unknown field `violations`, expected one of `issues`, `rule_violations`, `vulnerabilities` at line 2 column 1"},
       {"- a", "invalid type: sequence, expected struct Resolutions"},
+  });
+}
+
+// --- license choices -----------------------------------------------------------------
+
+TEST(LicenseChoices, ReadingAndWriting) {
+  for (const char* empty : {"", "{}", "repository_license_choices:\npackage_license_choices:\n"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(json_of_text<LicenseChoices>(empty),
+              "{\n  \"repository_license_choices\": [],\n  \"package_license_choices\": []\n}");
+  }
+  auto c = value_of<LicenseChoices>(
+      "package_license_choices:\n"
+      "  - package_id: Maven:group:artifact:1.0\n"
+      "    license_choices: [{given: GPL-2.0-only OR MIT, choice: MIT}]\n"
+      "  - package_id: ':::'\n"
+      "repository_license_choices:\n  - choice: Apache-2.0\n  - {given: '', choice: }\n  - {given: ~, choice: x}\n");
+  EXPECT_EQ(json_of(c),
+            "{\n  \"repository_license_choices\": [\n    {\n      \"given\": null,\n      \"choice\": \"Apache-2.0\"\n    },\n"
+            "    {\n      \"given\": \"\",\n      \"choice\": \"\"\n    },\n"
+            "    {\n      \"given\": null,\n      \"choice\": \"x\"\n    }\n  ],\n"
+            "  \"package_license_choices\": [\n    {\n      \"package_id\": \"Maven:group:artifact:1.0\",\n"
+            "      \"license_choices\": [\n        {\n          \"given\": \"GPL-2.0-only OR MIT\",\n"
+            "          \"choice\": \"MIT\"\n        }\n      ]\n    },\n"
+            "    {\n      \"package_id\": \":::\",\n      \"license_choices\": []\n    }\n  ]\n}");
+  EXPECT_EQ(c.package_license_choices[0].package_id.version(), "1.0");
+
+  const std::string identifier = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
+  expect_reads<LicenseChoices>({
+      {"repository_license_choices: ~",
+       "repository_license_choices: invalid type: unit value, expected a sequence at line 1 column 29"},
+      {"package_license_choices: {}",
+       "package_license_choices: invalid type: map, expected a sequence at line 1 column 26"},
+      {"repository_license_choices:\n  -\n", "repository_license_choices[0]: missing field `choice` at line 2 column 4"},
+      {"repository_license_choices:\n  - {given: a}\n",
+       "repository_license_choices[0]: missing field `choice` at line 2 column 5"},
+      {"repository_license_choices:\n  - {given: ~, given: a, choice: b}\n",
+       "repository_license_choices[0]: duplicate field `given` at line 2 column 5"},
+      {"repository_license_choices:\n  - {choice: a, license: b}\n",
+       "repository_license_choices[0]: unknown field `license`, expected `given` or `choice` at line 2 column 17"},
+      {"repository_license_choices:\n  - {choice: [a]}\n",
+       "repository_license_choices[0].choice: invalid type: sequence, expected a string at line 2 column 14"},
+      {"repository_license_choices:\n  - {given: {a: b}, choice: c}\n",
+       "repository_license_choices[0].given: invalid type: map, expected a string at line 2 column 13"},
+      {"repository_license_choices:\n  - ~\n",
+       "repository_license_choices[0]: invalid type: unit value, expected struct SpdxLicenseChoice at line 2 column 5"},
+      {"package_license_choices:\n  -\n", "package_license_choices[0]: missing field `package_id` at line 2 column 4"},
+      {"package_license_choices:\n  - package_id: Maven:group:artifact\n",
+       "package_license_choices[0]: " + identifier + " at line 2 column 5"},
+      {"package_license_choices:\n  - package_id: a:b:c:d:e\n",
+       "package_license_choices[0]: " + identifier + " at line 2 column 5"},
+      {"package_license_choices:\n  - package_id: 12\n",
+       "package_license_choices[0]: " + identifier + " at line 2 column 5"},
+      {"package_license_choices:\n  - package_id: [a]\n",
+       "package_license_choices[0].package_id: invalid type: sequence, expected a string at line 2 column 17"},
+      {"package_license_choices:\n  - {package_id: 'a:b:c:d', choices: []}\n",
+       "package_license_choices[0]: unknown field `choices`, expected `package_id` or `license_choices` at line 2 "
+       "column 29"},
+      {"package_license_choices:\n  - {package_id: 'a:b:c:d', license_choices: [{}]}\n",
+       "package_license_choices[0].license_choices[0]: missing field `choice` at line 2 column 47"},
+      {"package_license_choices:\n  - 'a:b:c:d'\n",
+       "package_license_choices[0]: invalid type: string \"a:b:c:d\", expected struct PackageLicenseChoice at line 2 "
+       "column 5"},
+      {"package_license_choices: []\npackage_license_choices: []\n", "duplicate field `package_license_choices`"},
+      {"choices: []",
+       "unknown field `choices`, expected `repository_license_choices` or `package_license_choices`"},
+      {"[]", "invalid type: sequence, expected struct LicenseChoices"},
+  });
+}
+
+// --- snippet choices --------------------------------------------------------------
+
+TEST(SnippetChoices, ReadingAndWriting) {
+  const std::string given = "given: {source_location: {path: src/a.c, start_line: 10, end_line: 20}}";
+  auto c = value_of<SnippetChoices>(
+      "choices:\n"
+      "  - " + given + "\n    choice: {purl: not a package url, reason: ORIGINAL_FINDING, comment: Ours}\n"
+      "  - " + given + "\n    choice: {reason: 1}\n"
+      "provenance: {url: https://example.org/repo.git}\n");
+  EXPECT_EQ(json_of(c),
+            "{\n  \"provenance\": {\n    \"url\": \"https://example.org/repo.git\"\n  },\n  \"choices\": [\n"
+            "    {\n      \"given\": {\n        \"source_location\": {\n          \"path\": \"src/a.c\",\n"
+            "          \"start_line\": 10,\n          \"end_line\": 20\n        }\n      },\n"
+            "      \"choice\": {\n        \"purl\": \"not a package url\",\n        \"reason\": \"ORIGINAL_FINDING\",\n"
+            "        \"comment\": \"Ours\"\n      }\n    },\n"
+            "    {\n      \"given\": {\n        \"source_location\": {\n          \"path\": \"src/a.c\",\n"
+            "          \"start_line\": 10,\n          \"end_line\": 20\n        }\n      },\n"
+            "      \"choice\": {\n        \"purl\": null,\n        \"reason\": \"NO_RELEVANT_FINDING\",\n"
+            "        \"comment\": null\n      }\n    }\n  ]\n}");
+  for (const char* empty : {"choices:", "choices: []"})
+    EXPECT_TRUE(value_of<SnippetChoices>(std::string("provenance: {url: u}\n") + empty + "\n").choices.empty());
+  auto none = value_of<SnippetChoiceCriteria>("purl: ~\nreason: 3\ncomment:\n");
+  EXPECT_FALSE(none.purl);
+  EXPECT_FALSE(none.comment);
+  EXPECT_EQ(none.reason, SnippetChoiceReason::OTHER);
+
+  const std::string p = "provenance: {url: u}\n";
+  expect_reads<SnippetChoices>({
+      {"", "missing field `provenance`"},
+      {"choices: []", "missing field `provenance`"},
+      {"provenance: {url: u}", "missing field `choices`"},
+      {"provenance:\nchoices: []\n", "provenance: missing field `url` at line 1 column 12"},
+      {"provenance: ~\n", "provenance: invalid type: unit value, expected struct SnippetProvenance at line 1 column 13"},
+      {"provenance: {url: [u]}\n", "provenance.url: invalid type: sequence, expected a string at line 1 column 19"},
+      {"provenance: {url: u, path: p}\n",
+       "provenance: unknown field `path`, expected `url` at line 1 column 22"},
+      {p + "choices: ~\n", "choices: invalid type: unit value, expected a sequence at line 2 column 10"},
+      {p + "choices:\n  -\n", "choices[0]: missing field `given` at line 3 column 4"},
+      {p + "choices:\n  - given:\n", "choices[0].given: missing field `source_location` at line 3 column 11"},
+      {p + "choices:\n  - given: ~\n",
+       "choices[0].given: invalid type: unit value, expected struct SnippetChoiceGiven at line 3 column 12"},
+      {p + "choices:\n  - " + given + "\n", "choices[0]: missing field `choice` at line 3 column 5"},
+      {p + "choices:\n  - " + given + "\n    choice:\n",
+       "choices[0].choice: missing field `reason` at line 4 column 12"},
+      {p + "choices:\n  - " + given + "\n    choice:\n      reason: other\n",
+       "choices[0].choice: invalid SnippetChoiceReason value: other at line 5 column 7"},
+      {p + "choices:\n  - " + given + "\n    choice: {reason: 4}\n",
+       "choices[0].choice: invalid SnippetChoiceReason value: 4 at line 4 column 13"},
+      {p + "choices:\n  - " + given + "\n    choice: {reason: 1, purl: [a]}\n",
+       "choices[0].choice.purl: invalid type: sequence, expected a string at line 4 column 31"},
+      {p + "choices:\n  - " + given + "\n    choice: {reason: 1, reason: 2}\n",
+       "choices[0].choice: duplicate field `reason` at line 4 column 13"},
+      {p + "choices:\n  - " + given + "\n    choice: {reason: 1, why: x}\n",
+       "choices[0].choice: unknown field `why`, expected one of `purl`, `reason`, `comment` at line 4 column 25"},
+      {p + "choices:\n  - given: {source_location: {path: a}}\n",
+       "choices[0].given.source_location: missing field `start_line` at line 3 column 30"},
+      {p + "choices:\n  - given: {location: {}}\n",
+       "choices[0].given: unknown field `location`, expected `source_location` at line 3 column 13"},
+      {p + "choices:\n  - " + given + "\n    chosen: {}\n",
+       "choices[0]: unknown field `chosen`, expected `given` or `choice` at line 4 column 5"},
+      {p + "provenance: {url: v}\n", "duplicate field `provenance`"},
+      {p + "choice: []\n", "unknown field `choice`, expected `provenance` or `choices` at line 2 column 1"},
+      {"~", "invalid type: unit value, expected struct SnippetChoices"},
+  });
+  expect_reads<SnippetChoice>({
+      {"- a", "invalid type: sequence, expected struct SnippetChoice"},
+      {"given: {source_location: {path: a, start_line: 1, end_line: 2}}\nchoice: []\n",
+       "choice: invalid type: sequence, expected struct SnippetChoiceCriteria at line 2 column 9"},
+  });
+}
+
+// --- analyzer settings ------------------------------------------------------------
+
+TEST(RepositoryAnalyzerConfiguration, ReadingAndWriting) {
+  const std::string all_null =
+      "{\n  \"allow_dynamic_versions\": null,\n  \"enabled_package_managers\": null,\n"
+      "  \"disabled_package_managers\": null,\n  \"package_managers\": null,\n  \"skip_excluded\": null\n}";
+  for (const char* empty : {"", "{}",
+                            "allow_dynamic_versions:\nenabled_package_managers: ~\ndisabled_package_managers: null\n"
+                            "package_managers: Null\nskip_excluded: NULL\n"}) {
+    SCOPED_TRACE(empty);
+    EXPECT_EQ(json_of_text<RepositoryAnalyzerConfiguration>(empty), all_null);
+  }
+  auto a = value_of<RepositoryAnalyzerConfiguration>(
+      "skip_excluded: false\n"
+      "package_managers:\n  NPM: {options: {legacyPeerDeps: true}}\n  Gradle: {must_run_after: [NPM]}\n"
+      "  NPM: {must_run_after: []}\n"
+      "disabled_package_managers: []\n"
+      "enabled_package_managers: [Gradle, Gradle, 12, ~]\n"
+      "allow_dynamic_versions: True\n");
+  EXPECT_EQ(json_of(a),
+            "{\n  \"allow_dynamic_versions\": true,\n  \"enabled_package_managers\": [\n    \"Gradle\",\n"
+            "    \"Gradle\",\n    \"12\",\n    \"~\"\n  ],\n  \"disabled_package_managers\": [],\n"
+            "  \"package_managers\": {\n    \"NPM\": {\n      \"must_run_after\": [],\n      \"options\": null\n    },\n"
+            "    \"Gradle\": {\n      \"must_run_after\": [\n        \"NPM\"\n      ],\n      \"options\": null\n    }\n"
+            "  },\n  \"skip_excluded\": false\n}");
+  auto e = value_of<RepositoryAnalyzerConfiguration>("package_managers: {}\n");
+  ASSERT_TRUE(e.package_managers);
+  EXPECT_TRUE(e.package_managers->empty());
+
+  expect_reads<RepositoryAnalyzerConfiguration>({
+      {"allow_dynamic_versions: yes",
+       "allow_dynamic_versions: invalid type: string \"yes\", expected a boolean at line 1 column 25"},
+      {"skip_excluded: 1", "skip_excluded: invalid type: integer `1`, expected a boolean at line 1 column 16"},
+      {"enabled_package_managers: Gradle",
+       "enabled_package_managers: invalid type: string \"Gradle\", expected a sequence at line 1 column 27"},
+      {"disabled_package_managers: {a: b}",
+       "disabled_package_managers: invalid type: map, expected a sequence at line 1 column 28"},
+      {"enabled_package_managers: [[NPM]]",
+       "enabled_package_managers[0]: invalid type: sequence, expected a string at line 1 column 28"},
+      {"package_managers: [NPM]", "package_managers: invalid type: sequence, expected a map at line 1 column 19"},
+      {"package_managers: NPM", "package_managers: invalid type: string \"NPM\", expected a map at line 1 column 19"},
+      {"package_managers:\n  NPM: {options: {a: [1]}}\n",
+       "package_managers.NPM: option 'a' is not a scalar at line 2 column 8"},
+      {"package_managers:\n  NPM: {option: {}}\n",
+       "package_managers.NPM: unknown field `option`, expected `must_run_after` or `options` at line 2 column 9"},
+      {"skip_excluded: ~\nskip_excluded: true\n", "duplicate field `skip_excluded`"},
+      {"skipExcluded: true",
+       "unknown field `skipExcluded`, expected one of `allow_dynamic_versions`, `enabled_package_managers`, "
+       "`disabled_package_managers`, `package_managers`, `skip_excluded`"},
+      {"- a", "invalid type: sequence, expected struct RepositoryAnalyzerConfiguration"},
   });
 }
 
