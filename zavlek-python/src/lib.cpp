@@ -15,6 +15,7 @@
 #include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
+#include "models/rir/repository_configuration.h"
 #include "object.h"
 #include "py.h"
 #include "serializer.h"
@@ -73,7 +74,8 @@ struct DocumentKind {
 DocumentKind kinds[] = {
     {"LicenseClassifications", "zavlek.rir.LicenseClassifications", &load<models::rir::LicenseClassifications>,
      {PyVarObject_HEAD_INIT(nullptr, 0)}},
-    {"RepositoryConfiguration", "zavlek.rir.RepositoryConfiguration", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
+    {"RepositoryConfiguration", "zavlek.rir.RepositoryConfiguration", &load<models::rir::RepositoryConfiguration>,
+     {PyVarObject_HEAD_INIT(nullptr, 0)}},
     {"RirResult", "zavlek.rir.RirResult", nullptr, {PyVarObject_HEAD_INIT(nullptr, 0)}},
 };
 
