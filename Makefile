@@ -49,7 +49,8 @@ test-python: build
 test: test-cpp test-asan test-python
 
 demo: build
-	PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 examples/demo.py examples/license-classifications.yml
+	PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 examples/demo.py examples/license-classifications.yml \
+	  examples/repository-configuration.yml
 
 bench: build
 	$(BUILD)/bench/zavlek_bench
