@@ -392,8 +392,12 @@ PySequenceMethods object_sequence = {object_length, nullptr, nullptr, nullptr, n
 // two steps: the walk below writes a postfix program (the values to keep,
 // borrowed, and the steps that build dicts and lists from them) into one
 // tuple, and a small interpreted function, which the JIT compiles, runs it.
-// The walk runs no Python code, so nothing can change the tree under it;
-// the build runs only the hashing of dict keys.
+// The walk runs no Python code, so nothing can change the tree under it.
+// Exact dicts (the maps and free-form values of a record tree) are not read
+// by the walk: reading a dict's entries through the C API costs far more
+// under PyPy than the interpreted copy, so the program holds the dict itself
+// and the build copies it, handing values that are not plain leaves back to
+// the walk. The build runs only the hashing of dict keys.
 
 // Bounds the recursion for values built by Python code (a list holding
 // itself, or very deep nesting); document trees stay far below it.
@@ -403,12 +407,18 @@ constexpr const char* kBuildSource = R"(
 OBJECT = object()
 LIST = object()
 DICT = object()
+MAP = object()
 
 
-def build(program):
+# The names this code uses are bound as defaults: its globals are a plain
+# dict, where every lookup of a global or builtin name is a dict lookup.
+def build(program, OBJECT=OBJECT, LIST=LIST, DICT=DICT, MAP=MAP, plain=plain, len=len, type=type, str=str,
+          int=int, float=float, bool=bool):
     # OBJECT names: a dict of the last len(names) values under these names.
     # LIST n: a list of the last n values.  DICT n: a dict of the last n
-    # key, value pairs.  Anything else: a value as it is.
+    # key, value pairs.  MAP d depth: a copy of dict d, its values made plain
+    # (`plain`, the walk, for those that are not leaves).  Anything else: a
+    # value as it is.
     stack = []
     push = stack.append
     i = 0
@@ -420,9 +430,11 @@ def build(program):
             names = program[i]
             i += 1
             base = len(stack) - len(names)
+            j = base
             d = {}
-            for j in range(len(names)):
-                d[names[j]] = stack[base + j]
+            for name in names:
+                d[name] = stack[j]
+                j += 1
             del stack[base:]
             push(d)
         elif op is LIST:
@@ -431,6 +443,18 @@ def build(program):
             items = stack[base:]
             del stack[base:]
             push(items)
+        elif op is MAP:
+            source = program[i]
+            depth = program[i + 1]
+            i += 2
+            d = {}
+            for key, value in source.items():
+                t = type(value)
+                if t is str or value is None or t is int or t is float or t is bool:
+                    d[key] = value
+                else:
+                    d[key] = plain(value, depth)
+            push(d)
         elif op is DICT:
             base = len(stack) - 2 * program[i]
             i += 1
@@ -451,8 +475,12 @@ struct PlainBuilder {
   PyObject* object_op;
   PyObject* list_op;
   PyObject* dict_op;
+  PyObject* map_op;
   PyObject* counts[kCachedCounts];
 };
+
+PyObject* plain_method(PyObject*, PyObject* args);
+PyMethodDef plain_method_def = {"plain", plain_method, METH_VARARGS, nullptr};
 
 // Made on the first conversion and kept for the whole process.
 const PlainBuilder& plain_builder() {
@@ -460,13 +488,15 @@ const PlainBuilder& plain_builder() {
   if (builder != nullptr) return *builder;
   Ref globals = Ref::checked(PyDict_New());
   check_rc(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
+  Ref plain = Ref::checked(PyCFunction_New(&plain_method_def, nullptr));
+  check_rc(PyDict_SetItemString(globals.get(), "plain", plain.get()));
   Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
   auto take = [&](const char* name) {
     PyObject* value = PyDict_GetItemString(globals.get(), name);
     if (value == nullptr) throw std::logic_error("the plain builder lacks a name");
     return new_ref(value);
   };
-  auto* made = new PlainBuilder{take("build"), take("OBJECT"), take("LIST"), take("DICT"), {}};
+  auto* made = new PlainBuilder{take("build"), take("OBJECT"), take("LIST"), take("DICT"), take("MAP"), {}};
   for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
   builder = made;
   return *builder;
@@ -485,7 +515,10 @@ PyObject* names_tuple(Shape* shape) {
 
 class PlainProgram {
  public:
-  explicit PlainProgram(const PlainBuilder& builder) : builder_(builder) {}
+  // `copy_dicts`: whether the build copies exact dicts. A value the build
+  // hands back is walked whole, so that the walk and the build never take
+  // turns more than once however deep the dicts nest.
+  PlainProgram(const PlainBuilder& builder, bool copy_dicts) : builder_(builder), copy_dicts_(copy_dicts) {}
 
   void value(PyObject* value, int depth) {
     if (depth > kMaxPlainDepth) {
@@ -507,6 +540,10 @@ class PlainProgram {
         for (Py_ssize_t i = 0; i < size; ++i) this->value(items[i], depth + 1);
       }
       step(builder_.list_op, size);
+    } else if (copy_dicts_ && PyDict_CheckExact(value)) {
+      ops_.push_back(builder_.map_op);
+      ops_.push_back(value);
+      number(depth + 1);
     } else if (PyDict_Check(value)) {
       DictEntries entries = dict_entries(value);
       for (Py_ssize_t i = 0; i < entries.size; ++i) {
@@ -541,18 +578,36 @@ class PlainProgram {
  private:
   void step(PyObject* op, Py_ssize_t count) {
     ops_.push_back(op);
-    if (count < kCachedCounts) {
-      ops_.push_back(builder_.counts[count]);
+    number(count);
+  }
+
+  void number(Py_ssize_t n) {
+    if (n < kCachedCounts) {
+      ops_.push_back(builder_.counts[n]);
     } else {
-      owned_.push_back(Ref::checked(PyLong_FromSsize_t(count)));
+      owned_.push_back(Ref::checked(PyLong_FromSsize_t(n)));
       ops_.push_back(owned_.back().get());
     }
   }
 
   const PlainBuilder& builder_;
+  const bool copy_dicts_;
   std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
   std::vector<Ref> owned_;
 };
+
+// plain(value, depth): the plain form of a value met in a dict the build
+// copies, at the depth of its dict's entries.
+PyObject* plain_method(PyObject*, PyObject* args) {
+  return guard<PyObject*>(nullptr, [&] {
+    PyObject* value = nullptr;
+    Py_ssize_t depth = 0;
+    if (!PyArg_ParseTuple(args, "On:plain", &value, &depth)) raise();
+    PlainProgram program(plain_builder(), false);
+    program.value(value, static_cast<int>(depth));
+    return program.run();
+  });
+}
 
 // --- Registry -----------------------------------------------------------------------------
 
@@ -719,7 +774,7 @@ PyObject* object_repr(ObjectData* o) {
 }
 
 PyObject* object_to_dict(ObjectData* o) {
-  PlainProgram program(plain_builder());
+  PlainProgram program(plain_builder(), true);
   program.object(o, 0);
   return program.run();
 }
