@@ -32,7 +32,7 @@ namespace zavlek::py {
 // whose loaders raise ValueError.
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
-    {"RepositoryConfiguration", nullptr},
+    {"RepositoryConfiguration", &load_repository_configuration},
     {"RirResult", nullptr},
 };
 

@@ -18,8 +18,12 @@ namespace {
 // two steps: the walk below writes a postfix program (the values to keep,
 // borrowed, and the steps that build dicts and lists from them) into one
 // tuple, and a small interpreted function, which the JIT compiles, runs it.
-// The walk runs no Python code, so nothing can change the tree under it;
-// the build runs only the hashing of dict keys.
+// The walk runs no Python code, so nothing can change the tree under it.
+// Exact dicts (the maps and free-form values of a record tree) are not read
+// by the walk: reading a dict's entries through the C API costs far more
+// under PyPy than the interpreted copy, so the program holds the dict itself
+// and the build copies it, handing values that are not plain leaves back to
+// the walk. The build runs only the hashing of dict keys.
 
 // Bounds the recursion for values built by Python code (a list holding
 // itself, or very deep nesting); document trees stay far below it.
@@ -27,13 +31,17 @@ constexpr int kMaxPlainDepth = 1000;
 
 // The builder looks nothing up in the builtins (its globals have none):
 // what Python code does to them cannot change a conversion. It keeps the
-// stack's height itself, and the markers come from the walk.
+// stack's height itself; the markers and the few types and functions it
+// uses are set in its globals by the walk and bound as defaults, since
+// every lookup of a global name is a dict lookup.
 constexpr const char* kBuildSource = R"(
-def build(program, n):
+def build(program, n, OBJECT=OBJECT, LIST=LIST, DICT=DICT, MAP=MAP, plain=plain, str=str, int=int,
+          float=float, bool=bool, type=type):
     # OBJECT names count: a dict of the last count values under these
     # names.  LIST count: a list of the last count values.  DICT count: a
-    # dict of the last count key, value pairs.  Anything else: a value as
-    # it is.
+    # dict of the last count key, value pairs.  MAP d depth: a copy of dict
+    # d, its values made plain (`plain`, the walk, for those that are not
+    # leaves).  Anything else: a value as it is.
     stack = []
     push = stack.append
     top = 0
@@ -71,6 +79,19 @@ def build(program, n):
             del stack[base:]
             push(d)
             top = base + 1
+        elif op is MAP:
+            source = program[i]
+            depth = program[i + 1]
+            i += 2
+            d = {}
+            for key, value in source.items():
+                t = type(value)
+                if t is str or value is None or t is int or t is float or t is bool:
+                    d[key] = value
+                else:
+                    d[key] = plain(value, depth)
+            push(d)
+            top += 1
         else:
             push(op)
             top += 1
@@ -88,8 +109,12 @@ struct PlainBuilder {
   PyObject* object_op;
   PyObject* list_op;
   PyObject* dict_op;
+  PyObject* map_op;
   PyObject* counts[kCachedCounts];
 };
+
+PyObject* plain_method(PyObject*, PyObject* args);
+PyMethodDef plain_method_def = {"plain", plain_method, METH_VARARGS, nullptr};
 
 // Made on the first conversion and kept for the whole process.
 const PlainBuilder& plain_builder() {
@@ -106,10 +131,19 @@ const PlainBuilder& plain_builder() {
   PyObject* object_op = marker("OBJECT");
   PyObject* list_op = marker("LIST");
   PyObject* dict_op = marker("DICT");
+  PyObject* map_op = marker("MAP");
+  auto bind = [&](const char* name, PyObject* value) { check_rc(PyDict_SetItemString(globals.get(), name, value)); };
+  Ref plain = Ref::checked(PyCFunction_New(&plain_method_def, nullptr));
+  bind("plain", plain.get());
+  bind("str", reinterpret_cast<PyObject*>(&PyUnicode_Type));
+  bind("int", reinterpret_cast<PyObject*>(&PyLong_Type));
+  bind("float", reinterpret_cast<PyObject*>(&PyFloat_Type));
+  bind("bool", reinterpret_cast<PyObject*>(&PyBool_Type));
+  bind("type", reinterpret_cast<PyObject*>(&PyType_Type));
   Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
   PyObject* build = PyDict_GetItemString(globals.get(), "build");
   if (build == nullptr) throw std::logic_error("the plain builder lacks its function");
-  auto* made = new PlainBuilder{new_ref(build), object_op, list_op, dict_op, {}};
+  auto* made = new PlainBuilder{new_ref(build), object_op, list_op, dict_op, map_op, {}};
   for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
   builder = made;
   return *builder;
@@ -128,7 +162,10 @@ PyObject* names_tuple(Shape* shape) {
 
 class PlainProgram {
  public:
-  explicit PlainProgram(const PlainBuilder& builder) : builder_(builder) {}
+  // `copy_dicts`: whether the build copies exact dicts. A value the build
+  // hands back is walked whole, so that the walk and the build never take
+  // turns more than once however deep the dicts nest.
+  PlainProgram(const PlainBuilder& builder, bool copy_dicts) : builder_(builder), copy_dicts_(copy_dicts) {}
 
   void value(PyObject* value, int depth) {
     if (depth > kMaxPlainDepth) {
@@ -150,6 +187,10 @@ class PlainProgram {
         for (Py_ssize_t i = 0; i < size; ++i) this->value(items[i], depth + 1);
       }
       step(builder_.list_op, size);
+    } else if (copy_dicts_ && PyDict_CheckExact(value)) {
+      ops_.push_back(builder_.map_op);
+      ops_.push_back(value);
+      push_count(depth + 1);
     } else if (PyDict_Check(value)) {
       DictEntries entries = dict_entries(value);
       for (Py_ssize_t i = 0; i < entries.size; ++i) {
@@ -201,14 +242,28 @@ class PlainProgram {
   }
 
   const PlainBuilder& builder_;
+  const bool copy_dicts_;
   std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
   std::vector<Ref> owned_;
 };
 
+// plain(value, depth): the plain form of a value met in a dict the build
+// copies, at the depth of its dict's entries.
+PyObject* plain_method(PyObject*, PyObject* args) {
+  return guard<PyObject*>(nullptr, [&] {
+    PyObject* value = nullptr;
+    Py_ssize_t depth = 0;
+    if (!PyArg_ParseTuple(args, "On:plain", &value, &depth)) raise();
+    PlainProgram program(plain_builder(), false);
+    program.value(value, static_cast<int>(depth));
+    return program.run();
+  });
+}
+
 }  // namespace
 
 PyObject* object_to_dict(ObjectData* o) {
-  PlainProgram program(plain_builder());
+  PlainProgram program(plain_builder(), true);
   program.object(o, 0);
   return program.run();
 }

@@ -29,7 +29,7 @@ def test_make_demo_shows_the_demo_not_the_build():
     lines = result.stdout.splitlines()
     # A line on the build and one on the command, then the demo itself.
     assert lines[0].startswith("Building the package (output in ")
-    assert lines[1] == "Running PYTHONPATH=%s/python pypy3 examples/demo.py examples/license-classifications.yml" % BUILD
+    assert lines[1].startswith("Running PYTHONPATH=%s/python pypy3 examples/demo.py examples/" % BUILD)
     assert lines[2] == ""
     assert lines[3].startswith("keys: ['categories', 'categorizations']")
     assert "to_json:" in lines

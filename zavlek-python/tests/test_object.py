@@ -491,6 +491,17 @@ def mixed_tree(width, depth):
     return Object("E")
 
 
+def nested_dicts(depth):
+    value = {"leaf": True}
+    for i in range(depth):
+        value = {"d%d" % i: value, "n": i}
+    return value
+
+
+class Text(str):
+    pass
+
+
 def same_shape(left, right):
     # Equal, with containers of the same exact types and leaves that are the
     # very objects of the source.
@@ -519,8 +530,13 @@ def same_shape(left, right):
         Object("Wide", {"f%d" % i: [i] for i in range(300)}),
         [[[]] * 3] * 300,
         [mixed_tree(width, 5) for width in range(40)],
+        nested_dicts(300),
+        {"o": Object("B", {"d": {"k": [Object("C")]}}), "l": [{"x": {}}], "s": Text("t"), "n": None, 2: 2.5},
     ],
-    ids=["empty list", "empty dict", "empty object", "long list", "long dict", "wide object", "nested lists", "mixed"],
+    ids=[
+        "empty list", "empty dict", "empty object", "long list", "long dict", "wide object", "nested lists", "mixed",
+        "nested dicts", "dict of objects, lists and subclassed leaves",
+    ],
 )
 def test_to_dict_matches_the_plain_rules(value):
     source = Object("A", {"v": value, "again": value})
