@@ -33,6 +33,9 @@ class LoadedDocument {
   virtual Ref build_root() const = 0;
   // The pretty JSON text; false with `error` set when a writer fails.
   virtual bool to_json(std::string& out, std::string& error) const = 0;
+  // The compact JSON text that the interpreter's JSON reader turns into the
+  // document's plain dicts and lists (plain.h); as to_json.
+  virtual bool to_plain_json(std::string& out, std::string& error) const = 0;
 };
 
 // Reads (and validates) one document kind. Returns null with `error` set to

@@ -129,9 +129,18 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
   });
 }
 
+// Written straight from the records, without building the root: the same
+// dicts and lists as the root's plain conversion, made by the interpreter's
+// JSON reader (plain.h). Without that reader, from the root.
 template <int K>
 PyObject* document_to_dict(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_to_dict(node<K>(self)); });
+  return guard<PyObject*>(nullptr, [&] {
+    DocumentData* d = data_of<K>(self);
+    if (json_reader() == nullptr) return object_to_dict(node<K>(self));
+    std::string text, error;
+    if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
+    return plain_from_json(text);
+  });
 }
 
 template <int K>

@@ -268,4 +268,61 @@ PyObject* object_to_dict(ObjectData* o) {
   return program.run();
 }
 
+namespace {
+
+// Runs the interpreter's JSON reader on compact text that stays in C++
+// memory: the view's bytes and the text decoded from them are made by the
+// interpreter and never handed to C, so neither gets a C-level twin (a
+// `str` made through the C API would keep a C-side copy of the whole text
+// until the collector frees it). The view is released before the function
+// returns, so nothing can read the memory behind it afterwards.
+constexpr const char* kReadSource = R"(
+def read(view, loads=loads, error=error):
+    try:
+        text = view.tobytes().decode()
+    finally:
+        view.release()
+    return loads(text, error)
+)";
+
+// Looked up once per process: null where the interpreter has no such reader.
+PyObject* make_json_reader() {
+  Ref module = Ref::steal(PyImport_ImportModule("_pypyjson"));
+  Ref decoder = module ? Ref::steal(PyImport_ImportModule("json.decoder")) : Ref();
+  Ref loads = decoder ? Ref::steal(PyObject_GetAttrString(module.get(), "loads")) : Ref();
+  Ref error_class = loads ? Ref::steal(PyObject_GetAttrString(decoder.get(), "JSONDecodeError")) : Ref();
+  if (!error_class) {
+    PyErr_Clear();
+    return nullptr;
+  }
+  Ref globals = Ref::checked(PyDict_New());
+  Ref no_builtins = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
+  check_rc(PyDict_SetItemString(globals.get(), "loads", loads.get()));
+  check_rc(PyDict_SetItemString(globals.get(), "error", error_class.get()));
+  Ref ran = Ref::checked(PyRun_String(kReadSource, Py_file_input, globals.get(), globals.get()));
+  PyObject* read = PyDict_GetItemString(globals.get(), "read");
+  if (read == nullptr) throw std::logic_error("the JSON reader lacks its function");
+  return new_ref(read);
+}
+
+}  // namespace
+
+PyObject* json_reader() {
+  static PyObject* reader = nullptr;
+  static bool looked = false;
+  if (!looked) {
+    reader = make_json_reader();
+    looked = true;
+  }
+  return reader;
+}
+
+PyObject* plain_from_json(std::string_view text) {
+  Ref view = Ref::checked(
+      PyMemoryView_FromMemory(const_cast<char*>(text.data()), static_cast<Py_ssize_t>(text.size()), PyBUF_READ));
+  report_objects(2);
+  return check(PyObject_CallOneArg(json_reader(), view.get()));
+}
+
 }  // namespace zavlek::py
