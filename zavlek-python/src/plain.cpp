@@ -177,7 +177,12 @@ class PlainProgram {
         PyFloat_CheckExact(value)) {
       ops_.push_back(value);
     } else if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
-      object(object_data(value), depth);
+      auto* o = reinterpret_cast<ObjectData*>(value);
+      if (o->deferred != nullptr && json_reader() != nullptr) {
+        deferred(o->deferred);
+      } else {
+        object(object_data(value), depth);
+      }
     } else if (PyList_Check(value)) {
       const Py_ssize_t size = PyList_GET_SIZE(value);
       if (size > 0) {
@@ -213,6 +218,15 @@ class PlainProgram {
     ops_.push_back(builder_.object_op);
     ops_.push_back(names_tuple(o->shape));
     push_count(o->shape->count);
+  }
+
+  // A record not yet built: its plain value straight from the record, as
+  // a document's to_dict makes it, kept in the program as a finished value.
+  void deferred(const Deferred* d) {
+    std::string text, error;
+    if (!d->ops->plain(d->record, text, error)) raise_text(PyExc_ValueError, error);
+    owned_.push_back(Ref::steal(plain_from_json(text)));
+    ops_.push_back(owned_.back().get());
   }
 
   // Runs the program: the plain value of the walked tree.

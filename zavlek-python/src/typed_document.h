@@ -33,8 +33,8 @@ class TypedDocument final : public LoadedDocument {
     return true;
   }
 
-  Ref build_root() const override {
-    PyWriter w;
+  Ref build_root(const Owner& owner) const override {
+    PyWriter w(owner);
     models::write(w, loaded_->root, models::Codec<Root>::hint);
     return w.take();
   }
