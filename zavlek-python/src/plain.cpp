@@ -284,19 +284,15 @@ PyObject* object_to_dict(ObjectData* o) {
 
 namespace {
 
-// Runs the interpreter's JSON reader on compact text that stays in C++
-// memory: the view's bytes and the text decoded from them are made by the
-// interpreter and never handed to C, so neither gets a C-level twin (a
-// `str` made through the C API would keep a C-side copy of the whole text
-// until the collector frees it). The view is released before the function
-// returns, so nothing can read the memory behind it afterwards.
+// Runs the interpreter's JSON reader on compact text handed over as a
+// `bytearray`: the text decoded from it is made by the interpreter and never
+// handed to C, so it gets no C-level twin (a `str` made through the C API
+// would keep a C-side copy of the whole text until the collector frees it).
+// A memoryview over the C++ text would save one copy, but under PyPy each
+// one made through the C API leaks a little memory.
 constexpr const char* kReadSource = R"(
-def read(view, loads=loads, error=error):
-    try:
-        text = view.tobytes().decode()
-    finally:
-        view.release()
-    return loads(text, error)
+def read(data, loads=loads, error=error):
+    return loads(data.decode(), error)
 )";
 
 // Looked up once per process: null where the interpreter has no such reader.
@@ -333,10 +329,9 @@ PyObject* json_reader() {
 }
 
 PyObject* plain_from_json(std::string_view text) {
-  Ref view = Ref::checked(
-      PyMemoryView_FromMemory(const_cast<char*>(text.data()), static_cast<Py_ssize_t>(text.size()), PyBUF_READ));
+  Ref data = Ref::checked(PyByteArray_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
   report_objects(2);
-  return check(PyObject_CallOneArg(json_reader(), view.get()));
+  return check(PyObject_CallOneArg(json_reader(), data.get()));
 }
 
 }  // namespace zavlek::py
