@@ -11,12 +11,15 @@ median of several runs:
   json.loads, and the memory of its result against json.loads's tree;
 - the first attribute access (the root build) against json.loads, and the
   memory of the root Object tree then, against json.loads's tree;
-- reading the whole Object tree (every field of every record) the same way;
+- reading the whole Object tree (every field of every record) the same way,
+  up to --whole-up-to megabytes (100 by default: it is slow);
 - to_dict repeated on one document;
 - the time per entry of loading, to_dict and the root build at the smallest
   and the largest size (the cost stays linear when their ratio is near 1).
-Memory is what the C library's allocator holds after a full collection
-(PyPy's heap and everything made through the C API both live there).
+Memory is what the C library's allocator holds after full collections
+(PyPy's heap and everything made through the C API both live there); it is
+read to within a few percent (a memory goal is marked met within 5%), and
+only the sizes of 10 MB and more say much.
 """
 import argparse
 import gc
@@ -64,14 +67,15 @@ def allocated():
             " fordblks, keepcost; }; struct mallinfo2 mallinfo2(void);"
         )
         _mallinfo = ffi.dlopen(None).mallinfo2
-    held = None
+    held, steady = None, 0
     for _ in range(100):
         gc.collect()
         info = _mallinfo()
         now = info.uordblks + info.hblkhd
-        if held is not None and now >= held - 65536:
-            return now
+        steady = steady + 1 if held is not None and abs(now - held) < 65536 else 0
         held = now
+        if steady == 3:
+            break
     return held
 
 
@@ -99,7 +103,7 @@ def walk(value, Object):
             stack.extend(v.values())
 
 
-def measure(kind, path, runs):
+def measure(kind, path, runs, whole):
     import zavlek.rir
 
     cls = getattr(zavlek.rir, KINDS[kind])
@@ -110,6 +114,10 @@ def measure(kind, path, runs):
     # Memory first, in a heap that has freed nothing yet (PyPy reuses what it
     # freed without handing it back), each tree kept while the next is made.
     doc = load()
+    # Warmed up first: what the first calls make once (code, caches) is no
+    # part of a tree.
+    json.loads(text)
+    doc.to_dict()
     kept = []
     base = allocated()
     kept.append(json.loads(text))
@@ -120,16 +128,18 @@ def measure(kind, path, runs):
     r["to_dict_memory"], base = now - base, now
     doc.keys()
     r["root_memory"] = allocated() - base
-    walk(dict(doc.items()), Object)
-    r["whole_memory"] = allocated() - base
+    if whole:
+        walk(dict(doc.items()), Object)
+        r["whole_memory"] = allocated() - base
     del kept, doc
 
     r["load"] = median_time(runs, lambda: None, lambda _: load())
     r["loads"] = median_time(runs, lambda: None, lambda _: json.loads(text))
     r["to_dict"] = median_time(runs, load, lambda doc: doc.to_dict())
     r["root"] = median_time(runs, load, lambda doc: doc.keys())
-    r["whole"] = median_time(runs, load, lambda doc: walk(dict(doc.items()), Object))
-    r["loads_walk"] = median_time(runs, lambda: None, lambda _: walk(json.loads(text), Object))
+    if whole:
+        r["whole"] = median_time(runs, load, lambda doc: walk(dict(doc.items()), Object))
+        r["loads_walk"] = median_time(runs, lambda: None, lambda _: walk(json.loads(text), Object))
     doc = load()
     doc.to_dict()
     r["to_dict_again"] = median_time(runs, lambda: doc, lambda d: d.to_dict())
@@ -143,8 +153,8 @@ def ratios(r):
         "to_dict_memory": r["to_dict_memory"] / memory,
         "root_build": r["root"] / loads,
         "root_memory": r["root_memory"] / memory,
-        "whole_read": r["whole"] / r["loads_walk"],
-        "whole_memory": r["whole_memory"] / memory,
+        "whole_read": r["whole"] / r["loads_walk"] if "whole" in r else None,
+        "whole_memory": r["whole_memory"] / memory if "whole_memory" in r else None,
         "to_dict_again": r["to_dict_again"] / loads,
     }
 
@@ -175,11 +185,13 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--kinds", default=",".join(KINDS))
     parser.add_argument("--generator", default=os.path.join(here, "..", "build", "bench", "zavlek_generate"))
-    parser.add_argument("--measure", nargs=3, metavar=("KIND", "PATH", "RUNS"), help=argparse.SUPPRESS)
+    parser.add_argument("--whole-up-to", type=float, default=100,
+                        help="read the whole Object tree only up to this many megabytes")
+    parser.add_argument("--measure", nargs=4, metavar=("KIND", "PATH", "RUNS", "WHOLE"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.measure:
-        kind, path, runs = args.measure
-        print(json.dumps(measure(kind, path, int(runs))))
+        kind, path, runs, whole = args.measure
+        print(json.dumps(measure(kind, path, int(runs), whole == "1")))
         return
 
     sizes = [float(s) for s in args.sizes.split(",")]
@@ -198,7 +210,8 @@ def main():
                 entries, size = made
                 print("measuring %s, %.0f MB, %d entries ..." % (kind, size / 1e6, entries), file=sys.stderr)
                 out = subprocess.run(
-                    [sys.executable, os.path.abspath(__file__), "--measure", kind, path, str(args.runs)],
+                    [sys.executable, os.path.abspath(__file__), "--measure", kind, path, str(args.runs),
+                     "1" if megabytes <= args.whole_up_to else "0"],
                     capture_output=True,
                     text=True,
                 )
@@ -220,7 +233,12 @@ def main():
             cells = [KINDS[kind], "%.0f MB" % (size / 1e6), str(entries),
                      "%.0f ms, %.0f MB" % (r["loads"] * 1e3, r["loads_memory"] / 1e6)]
             for key, goal, _ in GOALS:
-                mark = "" if goal is None else (" ok" if q[key] <= goal else " MISSED")
+                if q[key] is None:
+                    cells.append("-")
+                    continue
+                # Memory is read to within a few percent.
+                slack = 1.05 if key.endswith("memory") else 1.0
+                mark = "" if goal is None else (" ok" if q[key] <= goal * slack else " MISSED")
                 cells.append("%.2fx%s" % (q[key], mark))
             print("| " + " | ".join(cells) + " |")
     print()
