@@ -1,7 +1,7 @@
 // Value equality and hashing over every type a record can hold: scalars,
 // texts, floats (by bit pattern, so a NaN equals itself and a set never
 // holds two copies of one NaN score), optionals, lists, sets, maps, tuples
-// and free-form values. Records get theirs from their field table
+// and free-form values (whose floats are always finite and compare by value). Records get theirs from their field table
 // (models/record.h), so a field added to a record is never left out of its
 // equality.
 //
@@ -119,7 +119,7 @@ struct Value<reading::JsonValue> {
       case J::Kind::Int:
         return reading::hash_combine(h, value_hash(v.i));
       case J::Kind::Float:
-        return reading::hash_combine(h, value_hash(v.f));
+        return reading::hash_combine(h, value_hash(v.f == 0.0 ? 0.0 : v.f));
       case J::Kind::String:
         return reading::hash_combine(h, value_hash(v.str));
       case J::Kind::Array:
@@ -133,35 +133,8 @@ struct Value<reading::JsonValue> {
     }
     return h;
   }
-  static bool equal(const J& a, const J& b) {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-      case J::Kind::Null:
-        return true;
-      case J::Kind::Bool:
-        return a.b == b.b;
-      case J::Kind::UInt:
-        return a.u == b.u;
-      case J::Kind::Int:
-        return a.i == b.i;
-      case J::Kind::Float:
-        return value_equal(a.f, b.f);
-      case J::Kind::String:
-        return a.str == b.str;
-      case J::Kind::Array:
-        if (a.items.size() != b.items.size()) return false;
-        for (std::size_t i = 0; i < a.items.size(); ++i)
-          if (!equal(a.items[i], b.items[i])) return false;
-        return true;
-      case J::Kind::Object:
-        if (a.members.size() != b.members.size()) return false;
-        for (std::size_t i = 0; i < a.members.size(); ++i)
-          if (a.members[i].first != b.members[i].first || !equal(a.members[i].second, b.members[i].second))
-            return false;
-        return true;
-    }
-    return false;
-  }
+  // Floats here are always finite, and 0.0 == -0.0 hashes alike below.
+  static bool equal(const J& a, const J& b) { return a == b; }
 };
 
 }  // namespace zavlek::models
