@@ -89,7 +89,9 @@ bool with_field(std::size_t index, F&& f) {
   constexpr auto table = R::fields();
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     bool ok = false;
-    ((index == I ? (ok = f(std::get<I>(table)), true) : false) || ...);
+    // Cast: with no fields (a record that keeps all its keys) the fold is
+    // the bare `false`.
+    static_cast<void>(((index == I ? (ok = f(std::get<I>(table)), true) : false) || ...));
     return ok;
   }(std::make_index_sequence<field_count<R>>{});
 }
