@@ -43,13 +43,23 @@ test-asan: build-asan
 
 test-python: build
 	@if [ -d $(BUILD)/python/zavlek ]; then \
-	  cd zavlek-python/tests && PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 -m pytest -q -p no:cacheprovider . ; \
+	  cd zavlek-python/tests && PYTHONPATH=$(abspath $(BUILD))/python pypy3 -m pytest -q -p no:cacheprovider . ; \
 	else echo "python module not built"; exit 1; fi
 
 test: test-cpp test-asan test-python
 
-demo: build
-	PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 examples/demo.py examples/license-classifications.yml
+# The demo's own output comes first: what installing and building print goes
+# to a log, shown only when they fail.
+DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml
+
+demo:
+	@mkdir -p $(BUILD)
+	@echo "Building the package (output in $(BUILD)/build.log) ..."
+	@$(MAKE) --no-print-directory build >$(BUILD)/build.log 2>&1 || { \
+	  tail -n 40 $(BUILD)/build.log; echo "The build failed: its whole output is in $(BUILD)/build.log."; exit 1; }
+	@echo "Running PYTHONPATH=$(BUILD)/python pypy3 examples/demo.py $(DEMO_FILES)"
+	@echo
+	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
 
 bench: build
 	$(BUILD)/bench/zavlek_bench
