@@ -79,6 +79,10 @@ def records(value):
 def test_example_browses_as_objects(example):
     assert type(example) is RirResult
     assert example.keys() == KEYS["RirResult"]
+    assert len(example) == 6 and list(example) == KEYS["RirResult"] and "analyzer" in example
+    assert example.__dir__() == ["from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"] + KEYS["RirResult"]
+    assert example["analyzer"] is example.analyzer
+    assert repr(example).startswith("RirResult(repository=Repository(vcs=VcsInfo(type='Git'")
     assert example.scanner is None and example.advisor is None
     analyzer = example.analyzer
     assert type(analyzer).__name__ == "AnalyzerRun" and isinstance(analyzer, Object)
