@@ -50,7 +50,7 @@ test: test-cpp test-asan test-python
 
 # The demo's own output comes first: what installing and building print goes
 # to a log, shown only when they fail.
-DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml
+DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml examples/rir-result.yml
 
 demo:
 	@mkdir -p $(BUILD)

@@ -2,7 +2,7 @@
 pypy3's own json.loads of the same document's JSON text.
 
     PYTHONPATH=build/python pypy3 bench/python_bench.py [--sizes 10,100,500] [--runs 5]
-        [--kinds license-classifications,repository-configuration] [--generator build/bench/zavlek_generate]
+        [--kinds license-classifications,repository-configuration] [--generator build/bench/zavlek_generate_document]
 
 For every document kind and size (megabytes of YAML, made by the C++
 generator), one fresh interpreter loads the file and measures, each figure the
@@ -184,7 +184,7 @@ def main():
     parser.add_argument("--sizes", default="10,100,500", help="megabytes of YAML, comma-separated")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--kinds", default=",".join(KINDS))
-    parser.add_argument("--generator", default=os.path.join(here, "..", "build", "bench", "zavlek_generate"))
+    parser.add_argument("--generator", default=os.path.join(here, "..", "build", "bench", "zavlek_generate_document"))
     parser.add_argument("--whole-up-to", type=float, default=100,
                         help="read the whole Object tree only up to this many megabytes")
     parser.add_argument("--measure", nargs=4, metavar=("KIND", "PATH", "RUNS", "WHOLE"), help=argparse.SUPPRESS)
