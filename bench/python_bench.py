@@ -14,8 +14,10 @@ median of several runs:
 - reading the whole Object tree (every field of every record) the same way,
   up to --whole-up-to megabytes (100 by default: it is slow);
 - to_dict repeated on one document;
-- the time per entry of loading, to_dict and the root build at the smallest
-  and the largest size (the cost stays linear when their ratio is near 1).
+- the time per megabyte of YAML of loading, to_dict and the root build at
+  the smallest and the largest size (the cost stays linear when their ratio
+  is near 1; entries are not always in proportion to the text: an RIR
+  result's dependency trees grow faster than its package count).
 Memory is what the C library's allocator holds after full collections
 (PyPy's heap and everything made through the C API both live there); it is
 read to within a few percent (a memory goal is marked met within 5%), and
@@ -242,7 +244,8 @@ def main():
                 cells.append("%.2fx%s" % (q[key], mark))
             print("| " + " | ".join(cells) + " |")
     print()
-    print("Cost per entry, smallest against largest size (goal: within 1.2x)")
+    print("Cost per megabyte of YAML, smallest against largest size (goal: within 1.2x; json.loads for")
+    print("comparison: how far the machine itself strays)")
     print()
     print("| document | step | smallest | largest | ratio |")
     print("|---|---|---|---|---|")
@@ -251,12 +254,11 @@ def main():
             continue
         small, large = rows[0], rows[-1]
         for key, label in LINEAR:
-            a = small[3][key] / small[1] * 1e9
-            b = large[3][key] / large[1] * 1e9
+            a = small[3][key] / small[2] * 1e9
+            b = large[3][key] / large[2] * 1e9
             mark = "" if key == "loads" else (" ok" if b / a <= 1.2 else " MISSED")
-            print("| %s | %s | %.0f ns (%.0f MB) | %.0f ns (%.0f MB) | %.2fx%s |"
+            print("| %s | %s | %.1f ms/MB (%.0f MB) | %.1f ms/MB (%.0f MB) | %.2fx%s |"
                   % (KINDS[kind], label, a, small[2] / 1e6, b, large[2] / 1e6, b / a, mark))
-
 
 if __name__ == "__main__":
     main()
