@@ -225,7 +225,7 @@ class PlainProgram {
   void deferred(const Deferred* d) {
     std::string text, error;
     if (!d->ops->plain(d->record, text, error)) raise_text(PyExc_ValueError, error);
-    owned_.push_back(Ref::steal(plain_from_json(text)));
+    owned_.push_back(Ref::steal(plain_from_json(std::move(text))));
     ops_.push_back(owned_.back().get());
   }
 
@@ -328,8 +328,9 @@ PyObject* json_reader() {
   return reader;
 }
 
-PyObject* plain_from_json(std::string_view text) {
+PyObject* plain_from_json(std::string text) {
   Ref data = Ref::checked(PyByteArray_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+  std::string().swap(text);
   report_objects(2);
   return check(PyObject_CallOneArg(json_reader(), data.get()));
 }
