@@ -83,7 +83,7 @@ def test_example_browses_as_objects(example):
     assert example.__dir__() == ["from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"] + KEYS["RirResult"]
     assert example["analyzer"] is example.analyzer
     assert repr(example).startswith("RirResult(repository=Repository(vcs=VcsInfo(type='Git'")
-    assert example.scanner is None and example.advisor is None
+    assert type(example.scanner).__name__ == "ScannerRun" and type(example.advisor).__name__ == "AdvisorRun"
     analyzer = example.analyzer
     assert type(analyzer).__name__ == "AnalyzerRun" and isinstance(analyzer, Object)
     assert type(analyzer) is zavlek.rir.AnalyzerRun
