@@ -665,7 +665,7 @@ class Generator {
     }
   }
 
-  // The files of a package's sources: a few dozen for most, hundreds for
+  // The files of a package's sources: up to a few dozen for most, hundreds for
   // some; the first ones hold its license texts.
   std::vector<std::string> files_of(std::size_t k, std::size_t i) const {
     Rng r = package_rng(k, i, 2);
@@ -799,8 +799,10 @@ class Generator {
     for (std::size_t k = 0; k < packages_.size(); ++k)
       for (std::size_t i = 0; i < packages_[k].size(); ++i) {
         Form form = sources_of(k, i).form;
-        out_ += "    " + dq(packages_[k][i].id) + ": " +
-                (form == Form::Unresolved ? "[]" : snippets_scanned(k, i) ? "[ScanCode, SCANOSS]" : "[ScanCode]") + "\n";
+        const char* names = form == Form::Unresolved ? "[]"
+                            : snippets_scanned(k, i) ? "[ScanCode, SCANOSS]"
+                                                     : "[ScanCode]";
+        out_ += "    " + dq(packages_[k][i].id) + ": " + names + "\n";
       }
     file_lists();
   }
@@ -841,9 +843,10 @@ class Generator {
         "LicenseRef-scancode-public-domain", "BSD-2-Clause", "GPL-2.0-only WITH Classpath-exception-2.0",
         "Apache-2.0 AND MIT", "LicenseRef-scancode-unknown-license-reference", "CC0-1.0", "Unlicense",
         "LicenseRef-scancode-free-unknown", "Zlib", "CC-BY-4.0"};
-    static const char* const kHolders[] = {"The Apache Software Foundation", "Google LLC", "the original author or authors",
-                                           "Microsoft Corporation", "JS Foundation and other contributors",
-                                           "The Go Authors", "Python Software Foundation"};
+    static const char* const kHolders[] = {
+        "The Apache Software Foundation", "Google LLC",     "the original author or authors",
+        "Microsoft Corporation",          "JS Foundation and other contributors",
+        "The Go Authors",                 "Python Software Foundation"};
     out_ += "  scan_results:\n";
     for (std::size_t k = 0; k < packages_.size(); ++k)
       for (std::size_t i = 0; i < packages_[k].size(); ++i) {
@@ -897,7 +900,8 @@ class Generator {
         } else {
           out_ += "      issues: []\n";
         }
-        if (i % 10 == 0) out_ += "    additional_data:\n      scanned_files: \"" + std::to_string(files.size()) + "\"\n";
+        if (i % 10 == 0)
+          out_ += "    additional_data:\n      scanned_files: \"" + std::to_string(files.size()) + "\"\n";
 
         if (snippets_scanned(k, i)) snippet_result(i, s, files, r);
       }
@@ -927,15 +931,17 @@ class Generator {
         if (m == 2) {
           out_ += "          provenance: ~\n";
         } else if (m == 1) {
-          out_ += "          provenance:\n            source_artifact:\n              url: \"https://files.example.org/" +
-                  project + "-1." + std::to_string(m) + ".tar.gz\"\n";
+          out_ += "          provenance:\n            source_artifact:\n";
+          out_ += "              url: \"https://files.example.org/" + project + "-1." + std::to_string(m) +
+                  ".tar.gz\"\n";
         } else {
-          out_ += "          provenance:\n            vcs_info: {type: Git, url: \"https://github.example.org/" + owner +
-                  "/" + project + ".git\", revision: \"\", path: \"\"}\n            resolved_revision: \"" + hex(r, 40) +
-                  "\"\n";
+          out_ += "          provenance:\n            vcs_info: {type: Git, url: \"https://github.example.org/" +
+                  owner + "/" + project + ".git\", revision: \"\", path: \"\"}\n" +
+                  "            resolved_revision: \"" + hex(r, 40) + "\"\n";
         }
         out_ += "          purl: \"pkg:github/" + owner + "/" + project + "@" + std::to_string(1 + m) + "." +
-                std::to_string(r.below(20)) + ".0\"\n          license: \"" + (m == 1 ? "GPL-2.0-or-later" : "MIT") + "\"\n";
+                std::to_string(r.below(20)) + ".0\"\n          license: \"" +
+                (m == 1 ? "GPL-2.0-or-later" : "MIT") + "\"\n";
         if (m == 0)
           out_ += "          additional_data:\n            file_url: \"https://github.example.org/" + owner + "/" +
                   project + "/blob/main/src/file.c\"\n            id: \"snippet\"\n";
@@ -1150,7 +1156,8 @@ class Generator {
                   "license or parsed as an SPDX expression. The license was found in package '" + p.id + "'.\"\n" +
                   "    how_to_fix: \"Add a declared license mapping to a package curation:\\n\\n```yaml\\n"
                   "curations:\\n  packages:\\n  - id: '" + p.id + "'\\n    curations:\\n"
-                  "      declared_license_mapping:\\n        '" + license.declared + "': <SPDX expression>\\n```\\n\"\n";
+                  "      declared_license_mapping:\\n        '" + license.declared +
+                  "': <SPDX expression>\\n```\\n\"\n";
         } else if (license.spdx && std::string_view(license.spdx).starts_with("LGPL") && i % 20 == 8) {
           out_ += "  - rule: \"COPYLEFT_LIMITED_IN_SOURCE\"\n    pkg: " + dq(p.id) + "\n    license: \"" +
                   license.spdx + "\"\n    license_sources: [DECLARED, DETECTED]\n    severity: \"" +

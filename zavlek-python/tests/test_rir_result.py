@@ -503,7 +503,8 @@ ADVISOR_RESULT = "  config:\n  results:\n    'a:b:c:d':\n    - advisor: {name: O
      "advisor.results.a:b:c:d[0].vulnerabilities[0].references[0].score: invalid type: string \"7.5\", "
      "expected f64 at line 14 column 62"),
     # The evaluator run.
-    (REPOSITORY + "evaluator: [x]\n", "evaluator: invalid type: sequence, expected struct EvaluatorRun at line 5 column 12"),
+    (REPOSITORY + "evaluator: [x]\n",
+     "evaluator: invalid type: sequence, expected struct EvaluatorRun at line 5 column 12"),
     (REPOSITORY + "evaluator:\n  start_time: 1\n  end_time: x\n  environment: {}\n",
      "evaluator: invalid type: integer `1`, expected a string at line 6 column 3"),
     (EVALUATOR + "  start_time: again\n", "evaluator: duplicate field `start_time` at line 6 column 3"),
