@@ -95,11 +95,12 @@ template <class R, std::size_t... I>
 bool read_field_at(reading::EventReader& r, R& out, std::size_t index, std::index_sequence<I...>) {
   constexpr auto table = R::fields();
   bool ok = false;
-  ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read(
-                      r, out.*(std::tuple_element_t<I, decltype(table)>::member)),
-                  true)
-               : false) ||
-   ...);
+  static_cast<void>(
+      ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read(
+                          r, out.*(std::tuple_element_t<I, decltype(table)>::member)),
+                      true)
+                   : false) ||
+       ...));
   return ok;
 }
 
@@ -221,11 +222,12 @@ bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R
                            std::size_t index, std::index_sequence<I...>) {
   constexpr auto table = R::fields();
   bool ok = false;
-  ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read_content(
-                      r, c, out.*(std::tuple_element_t<I, decltype(table)>::member)),
-                  true)
-               : false) ||
-   ...);
+  static_cast<void>(
+      ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read_content(
+                          r, c, out.*(std::tuple_element_t<I, decltype(table)>::member)),
+                      true)
+                   : false) ||
+       ...));
   return ok;
 }
 
