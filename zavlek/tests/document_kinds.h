@@ -1,0 +1,44 @@
+// Every document kind, for the checks that run over all of them: the round
+// trip of the test and sample documents, and the fuzz target. A new kind is
+// its header and one entry in `DocumentKinds`; its test documents go into
+// tests/documents/<directory>/, and samples in examples/ whose file name
+// starts with <directory> count as its own (see `kind_directory`).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <tuple>
+
+#include "models/rir/license_classifications.h"
+
+namespace zavlek::testing {
+
+using DocumentKinds = std::tuple<models::rir::LicenseClassifications>;
+
+// The kind's name in lower case with a dash before each inner capital:
+// "LicenseClassifications" gives "license-classifications".
+template <class Root>
+std::string kind_directory() {
+  std::string out;
+  for (char c : Root::kName) {
+    if (c >= 'A' && c <= 'Z') {
+      if (!out.empty()) out += '-';
+      out += static_cast<char>(c - 'A' + 'a');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Calls `f.template operator()<Root>()` for every kind, in list order.
+template <class F>
+void for_each_kind(F&& f) {
+  [&]<class... Root>(std::tuple<Root...>*) {
+    (f.template operator()<Root>(), ...);
+  }(static_cast<DocumentKinds*>(nullptr));
+}
+
+inline constexpr std::size_t kDocumentKindCount = std::tuple_size_v<DocumentKinds>;
+
+}  // namespace zavlek::testing
