@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "models/document_impl.h"
 #include "tests/document_kinds.h"
 #include "tests/round_trip.h"
 
@@ -115,6 +117,60 @@ TEST(DocumentRoundTrip, AllowedDifferences) {
   EXPECT_TRUE(differs_only_where_allowed("[\n  \"a\xc2\x85z\"\n]", "[\n  \"a z\"\n]", false));
   EXPECT_FALSE(differs_only_where_allowed("[\n  \"a\xc2\x85z\"\n]", "[\n  \"a z\",\n  \"b\"\n]", false));
   EXPECT_FALSE(differs_only_where_allowed("[\n  1\n]", "[\n  1\n]\n", false));
+}
+
+// The check itself, on documents made for it.
+using models::Field;
+
+struct Scores {
+  double score = 0;
+  std::optional<double> best;
+  static constexpr std::string_view kName = "Scores";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Scores::score>{"score", models::Required},
+                      Field<&Scores::best>{"best", models::Optional}};
+  }
+};
+
+// Writes one more than it reads: a record whose JSON text does not come back.
+struct Drifting {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::uint64_t& out) { return models::Codec<std::uint64_t>::read(r, out); }
+  template <class W>
+  static bool write(W& w, const std::uint64_t& v, std::string_view) {
+    return w.u64(v + 1);
+  }
+};
+
+struct Counter {
+  std::uint64_t n = 0;
+  static constexpr std::string_view kName = "Counter";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{Field<&Counter::n, Drifting>{"n", models::Defaulted}}; }
+};
+
+TEST(DocumentRoundTrip, NonFiniteFloatsMayNotComeBack) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"score: 0.5\nbest: 2.0\n", ""},
+                        // null does not read as a float: the document does not load again
+                        Case{"score: .nan\n", ""}, Case{"score: -.inf\nbest: 1.0\n", ""},
+                        // null reads as an absent optional float and comes back
+                        Case{"score: 1.0\nbest: .inf\n", ""}}) {
+    const testing::RoundTrip r = testing::round_trip<Scores>(c.text);
+    EXPECT_TRUE(r.loaded) << c.text << r.error;
+    EXPECT_EQ(r.problem, c.problem) << c.text;
+  }
+  EXPECT_FALSE(testing::round_trip<Scores>("best: 1.0\n").loaded);
+}
+
+TEST(DocumentRoundTrip, ReportsWhatDoesNotComeBack) {
+  const testing::RoundTrip r = testing::round_trip<Counter>("n: 1\n");
+  EXPECT_TRUE(r.loaded);
+  EXPECT_EQ(r.problem, "its JSON text, read back, writes\n{\n  \"n\": 3\n}");
 }
 
 }  // namespace
