@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generate.h"
+#include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
 #include "reading/event_reader.h"
@@ -107,7 +108,7 @@ void report_license(std::size_t categorizations) {
   std::string error;
   auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
   std::string json;
-  double write = median_of(5, [&] { models::write_json(doc->root, json, error); });
+  double write = median_of(5, [&] { json::write_json(doc->root, json, error); });
   std::printf("license classifications: %.1f MB, %zu categorizations\n", text.size() / 1048576.0,
               categorizations);
   std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);

@@ -12,6 +12,7 @@
 
 #include "document.h"
 #include "models/codec.h"
+#include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
 #include "object.h"
@@ -46,7 +47,7 @@ class TypedDocument final : public LoadedDocument {
   }
 
   bool to_json(std::string& out, std::string& error) const override {
-    return models::write_json(loaded_->root, out, error);
+    return json::write_json(loaded_->root, out, error);
   }
 
  private:

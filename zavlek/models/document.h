@@ -1,5 +1,5 @@
 // Loading a whole document (read exactly one YAML document into the root
-// record, then validate it) and writing it as JSON text.
+// record, then validate it).
 #pragma once
 
 #include <memory>
@@ -24,10 +24,5 @@ struct Loaded {
 // message a Python caller sees in its ValueError.
 template <class Root>
 std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error);
-
-// The document as pretty JSON text. Returns false with `error` set if a
-// writer reports an error.
-template <class Root>
-bool write_json(const Root& root, std::string& out, std::string& error);
 
 }  // namespace zavlek::models

@@ -2,7 +2,6 @@
 // its own source file.
 #pragma once
 
-#include "json/json_writer.h"
 #include "models/codec.h"
 #include "models/document.h"
 #include "models/model.h"
@@ -29,21 +28,9 @@ std::optional<Loaded<Root>> load_document(std::string_view text, std::string& er
   return out;
 }
 
-template <class Root>
-bool write_json(const Root& root, std::string& out, std::string& error) {
-  json::JsonWriter w;
-  if (!write(w, root, Codec<Root>::hint)) {
-    error = w.error();
-    return false;
-  }
-  out = w.take();
-  return true;
-}
-
 }  // namespace zavlek::models
 
 #define ZAVLEK_INSTANTIATE_DOCUMENT(Root)                                                       \
   namespace zavlek::models {                                                                    \
   template std::optional<Loaded<Root>> load_document<Root>(std::string_view, std::string&);    \
-  template bool write_json<Root>(const Root&, std::string&, std::string&);                     \
   }

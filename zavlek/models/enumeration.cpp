@@ -35,4 +35,13 @@ std::string invalid_enum_message(std::string_view enum_name, std::string_view sh
   return m;
 }
 
+std::string unset_enum_message(std::string_view enum_name, std::size_t code) {
+  std::string m = "no ";
+  m += enum_name;
+  m += " value set (code ";
+  m += std::to_string(code);
+  m += ')';
+  return m;
+}
+
 }  // namespace zavlek::models::detail

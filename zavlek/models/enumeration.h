@@ -2,15 +2,17 @@
 // upper-case name. A value is read from its name or its code and written as
 // its name.
 //
-// An enumeration is an `enum class E : std::uint8_t` whose values are the
-// codes, with a table:
-//   template <> struct EnumTable<E> {
-//     static constexpr std::string_view name = "E";
-//     static constexpr std::array<std::string_view, N> names{...};  // code 1 first
-//   };
+// An enumeration is declared once, at namespace scope, with its values in
+// code order:
+//   ZAVLEK_ENUMERATION(PackageLinkage, DYNAMIC, STATIC, PROJECT_DYNAMIC, PROJECT_STATIC);
+// The one list gives both the enum (DYNAMIC = 1, ...) and the names, so the
+// two cannot disagree. Code 0 is `E::Unset`: the value of a member left
+// without an initializer. Reading never produces it, and writing it fails
+// with a clear message instead of inventing a name.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,17 +24,72 @@
 
 namespace zavlek::models {
 
-template <class E>
-struct EnumTable;
+// The name and the value names of one enumeration, code 1 first.
+template <std::size_t N>
+struct EnumSpec {
+  std::string_view name;
+  std::array<std::string_view, N> names;
+};
 
-template <class E, class = void>
-struct is_enumeration : std::false_type {};
+namespace detail {
+
+constexpr bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// How many names a stringified value list holds.
+constexpr std::size_t count_enum_names(std::string_view list) {
+  std::size_t n = 1;
+  for (char c : list) n += c == ',';
+  return n;
+}
+
+// Splits the stringified value list of ZAVLEK_ENUMERATION into its names.
+template <std::size_t N>
+constexpr EnumSpec<N> make_enum_spec(std::string_view name, std::string_view list) {
+  EnumSpec<N> spec{name, {}};
+  std::size_t i = 0;
+  for (auto& out : spec.names) {
+    std::size_t end = list.find(',', i);
+    if (end == std::string_view::npos) end = list.size();
+    std::size_t b = i, e = end;
+    while (b < e && is_space(list[b])) ++b;
+    while (e > b && is_space(list[e - 1])) --e;
+    out = list.substr(b, e - b);
+    i = end + 1;
+  }
+  return spec;
+}
+
+// Value names are upper snake case and distinct; an explicit `= code` in the
+// list would break the numbering the names are taken from.
+template <std::size_t N>
+constexpr bool enum_names_valid(const EnumSpec<N>& spec) {
+  for (std::size_t i = 0; i < N; ++i) {
+    std::string_view n = spec.names[i];
+    if (n.empty()) return false;
+    for (char c : n)
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (spec.names[j] == n) return false;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+// The spec of enumeration E, found through the function the declaration
+// macro defines beside E.
 template <class E>
-struct is_enumeration<E, std::void_t<decltype(EnumTable<E>::names)>> : std::true_type {};
+inline constexpr auto enum_spec = zavlek_enumeration(E{});
 
 template <class E>
+concept Enumeration = std::is_enum_v<E> && requires(E e) { zavlek_enumeration(e); };
+
+// The name of a value, or empty for `Unset` or a code outside the list.
+template <Enumeration E>
 constexpr std::string_view enum_name(E value) {
-  return EnumTable<E>::names[static_cast<std::size_t>(value) - 1];
+  auto code = static_cast<std::size_t>(value);
+  constexpr auto& names = enum_spec<E>.names;
+  return code >= 1 && code <= names.size() ? names[code - 1] : std::string_view{};
 }
 
 namespace detail {
@@ -43,23 +100,24 @@ bool match_enum(const reading::YamlValue& v, const std::string_view* names, std:
                 std::size_t& code, std::string& shown);
 
 std::string invalid_enum_message(std::string_view enum_name, std::string_view shown);
+std::string unset_enum_message(std::string_view enum_name, std::size_t code);
 
 template <class E>
 bool enum_from_value(reading::EventReader& r, const reading::YamlValue& v, E& out) {
-  constexpr auto& names = EnumTable<E>::names;
+  constexpr auto& names = enum_spec<E>.names;
   std::size_t code = 0;
   std::string shown;
   if (!match_enum(v, names.data(), names.size(), code, shown))
-    return r.fail(invalid_enum_message(EnumTable<E>::name, shown));
+    return r.fail(invalid_enum_message(enum_spec<E>.name, shown));
   out = static_cast<E>(code);
   return true;
 }
 
 }  // namespace detail
 
-template <class E>
-struct Codec<E, std::enable_if_t<is_enumeration<E>::value>> {
-  static constexpr std::string_view hint = EnumTable<E>::name;
+template <Enumeration E>
+struct Codec<E> {
+  static constexpr std::string_view hint = enum_spec<E>.name;
   // The node is read whole as a generic value before it is judged, so the
   // message carries the position of the mapping or sequence around it.
   static bool read(reading::EventReader& r, E& out) {
@@ -71,8 +129,23 @@ struct Codec<E, std::enable_if_t<is_enumeration<E>::value>> {
   }
   template <class W>
   static bool write(W& w, const E& v, std::string_view) {
-    return w.str(enum_name(v));
+    std::string_view name = enum_name(v);
+    if (name.empty()) return w.fail(detail::unset_enum_message(enum_spec<E>.name, static_cast<std::size_t>(v)));
+    return w.str(name);
   }
 };
 
 }  // namespace zavlek::models
+
+// Declares enumeration `Name` with its values in code order (see the top of
+// this file). Use at namespace scope.
+#define ZAVLEK_ENUMERATION(Name, ...)                                                               \
+  enum class Name : std::uint8_t { Unset = 0, __VA_ARGS__ };                                        \
+  constexpr auto zavlek_enumeration(Name) {                                                         \
+    constexpr auto spec = ::zavlek::models::detail::make_enum_spec<                                 \
+        ::zavlek::models::detail::count_enum_names(#__VA_ARGS__)>(#Name, #__VA_ARGS__);              \
+    static_assert(::zavlek::models::detail::enum_names_valid(spec),                                  \
+                  "enumeration values are distinct upper-case names without explicit codes");       \
+    return spec;                                                                                     \
+  }                                                                                                  \
+  static_assert(true, "")

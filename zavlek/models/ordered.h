@@ -11,33 +11,40 @@
 #include <utility>
 #include <vector>
 
+#include "models/value.h"
 #include "reading/seeded_hash.h"
 
 namespace zavlek::models {
 
-// How elements of a set (or keys of a map) are compared and hashed. A type
-// with an `identity()` member compares and hashes by what it returns;
-// anything else by itself. Elements come from the document, so hashes are
-// keyed per process (reading/seeded_hash.h): texts and integers are hashed
-// here, and other types supply a std::hash built on the keyed hash.
+// How elements of a set (or keys of a map) are compared and hashed:
+// - a type with an `identity()` member by what that returns (a package by
+//   its identifier);
+// - a record that declares `static constexpr bool kFieldIdentity = true` by
+//   every field of its table (models/value.h); it may name the fields its
+//   hash is taken from with `hash_key()` (equal elements have equal keys);
+// - any other value by itself.
+// A record held in a set must say which, so that no set silently compares
+// records by a rule nobody chose. Elements come from the document, so hashes
+// are keyed per process (reading/seeded_hash.h).
 template <class T, class = void>
 struct Identity {
+  static_assert(!requires { T::fields(); } || requires { requires T::kFieldIdentity; },
+                "a record held in a set or used as a map key declares identity() or "
+                "`static constexpr bool kFieldIdentity = true`");
   static std::size_t hash(const T& v) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>)
-      return reading::seeded_hash(std::string_view(v));
-    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-      return reading::seeded_hash(static_cast<std::uint64_t>(v));
+    if constexpr (requires { v.hash_key(); })
+      return value_hash(v.hash_key());
     else
-      return std::hash<T>{}(v);
+      return value_hash(v);
   }
-  static bool equal(const T& a, const T& b) { return a == b; }
+  static bool equal(const T& a, const T& b) { return value_equal(a, b); }
 };
 
 template <class T>
 struct Identity<T, std::void_t<decltype(std::declval<const T&>().identity())>> {
   using Key = std::decay_t<decltype(std::declval<const T&>().identity())>;
-  static std::size_t hash(const T& v) { return Identity<Key>::hash(v.identity()); }
-  static bool equal(const T& a, const T& b) { return Identity<Key>::equal(a.identity(), b.identity()); }
+  static std::size_t hash(const T& v) { return value_hash(v.identity()); }
+  static bool equal(const T& a, const T& b) { return value_equal(a.identity(), b.identity()); }
 };
 
 namespace detail {
@@ -159,19 +166,21 @@ class OrderedSet {
     index_.reserve(n);
   }
 
-  bool contains(const T& v) const {
+  // The element equal to `v`, if any.
+  const T* find(const T& v) const {
     detail::LazyHash<T, Id> hash{v};
-    return index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); }) !=
-           detail::PositionIndex::npos;
+    std::size_t found =
+        index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
+    return found == detail::PositionIndex::npos ? nullptr : &items_[found];
   }
+
+  bool contains(const T& v) const { return find(v) != nullptr; }
 
   std::size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   const T& operator[](std::size_t i) const { return items_[i]; }
-
-  friend bool operator==(const OrderedSet& a, const OrderedSet& b) { return a.items_ == b.items_; }
 
  private:
   std::vector<T> items_;
@@ -213,13 +222,44 @@ class OrderedMap {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
 
-  friend bool operator==(const OrderedMap& a, const OrderedMap& b) {
-    return a.entries_ == b.entries_;
-  }
-
  private:
   std::vector<entry> entries_;
   detail::PositionIndex index_;
+};
+
+// Value equality of sets and maps: as sets and maps, whatever the order.
+template <class T, class Id>
+struct Value<OrderedSet<T, Id>> {
+  static std::size_t hash(const OrderedSet<T, Id>& v) {
+    std::uint64_t sum = 0;
+    for (const auto& item : v) sum += value_hash(item);
+    return reading::hash_combine(reading::seeded_hash(static_cast<std::uint64_t>(v.size())), sum);
+  }
+  static bool equal(const OrderedSet<T, Id>& a, const OrderedSet<T, Id>& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& item : a) {
+      const T* other = b.find(item);
+      if (!other || !value_equal(item, *other)) return false;
+    }
+    return true;
+  }
+};
+
+template <class K, class V, class Id>
+struct Value<OrderedMap<K, V, Id>> {
+  static std::size_t hash(const OrderedMap<K, V, Id>& m) {
+    std::uint64_t sum = 0;
+    for (const auto& [k, v] : m) sum += reading::hash_combine(value_hash(k), value_hash(v));
+    return reading::hash_combine(reading::seeded_hash(static_cast<std::uint64_t>(m.size())), sum);
+  }
+  static bool equal(const OrderedMap<K, V, Id>& a, const OrderedMap<K, V, Id>& b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [k, v] : a) {
+      const V* other = b.find(k);
+      if (!other || !value_equal(v, *other)) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace zavlek::models

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <concepts>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "models/codec.h"
+#include "models/value.h"
 
 namespace zavlek::models {
 
@@ -67,15 +70,142 @@ struct is_record<T, std::void_t<decltype(T::fields()), decltype(T::kName)>> : st
 template <class R>
 inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
 
+// --- walking the table --------------------------------------------------------
+
+// Calls `f(field, index)` for each field in declaration order, `index` as a
+// std::integral_constant; stops at the first call that returns false.
+template <class R, class F>
+constexpr bool for_each_field(F&& f) {
+  constexpr auto table = R::fields();
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (f(std::get<I>(table), std::integral_constant<std::size_t, I>{}) && ...);
+  }(std::make_index_sequence<field_count<R>>{});
+}
+
+// Calls `f(field)` for the field at `index` and returns its result (false
+// for an index outside the table).
+template <class R, class F>
+bool with_field(std::size_t index, F&& f) {
+  constexpr auto table = R::fields();
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    bool ok = false;
+    // Cast: with no fields (a record that keeps all its keys) the fold is
+    // the bare `false`.
+    static_cast<void>(((index == I ? (ok = f(std::get<I>(table)), true) : false) || ...));
+    return ok;
+  }(std::make_index_sequence<field_count<R>>{});
+}
+
+// The member a field stands for, and the codec that reads and writes it.
+template <class F>
+using field_codec = typename std::decay_t<F>::FieldCodec;
+template <class F, class R>
+decltype(auto) member_of(const F&, R& record) {
+  return record.*(std::decay_t<F>::member);
+}
+
 template <class R>
 inline constexpr auto record_keys = [] {
-  constexpr auto table = R::fields();
-  return std::apply([](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; },
-                    table);
+  std::array<std::string_view, field_count<R>> keys{};
+  for_each_field<R>([&](const auto& f, auto i) {
+    keys[i] = f.key;
+    return true;
+  });
+  return keys;
 }();
 
 template <class R>
+constexpr FieldPresence presence_of(std::size_t index) {
+  FieldPresence p = FieldPresence::Defaulted;
+  for_each_field<R>([&](const auto& f, auto i) {
+    if (i == index) p = f.presence;
+    return true;
+  });
+  return p;
+}
+
+// --- checks of a table ------------------------------------------------------------
+
+namespace detail {
+
+template <class T>
+struct is_std_optional : std::false_type {};
+template <class T>
+struct is_std_optional<std::optional<T>> : std::true_type {};
+
+template <class R>
+constexpr bool keys_distinct() {
+  const auto& keys = record_keys<R>;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (keys[i] == keys[j]) return false;
+  return true;
+}
+
+template <class R>
+constexpr bool optional_fields_hold_optionals() {
+  return for_each_field<R>([](const auto& f, auto) {
+    return f.presence != FieldPresence::Optional ||
+           is_std_optional<typename std::decay_t<decltype(f)>::Type>::value;
+  });
+}
+
+template <class R>
+constexpr bool fields_have_readers() {
+  return for_each_field<R>([](const auto& f, auto) {
+    using F = std::decay_t<decltype(f)>;
+    return requires(reading::EventReader& r, typename F::Type& v) {
+      { F::FieldCodec::read(r, v) } -> std::same_as<bool>;
+    };
+  });
+}
+
+}  // namespace detail
+
+// Mistakes in a field table, caught where the record is first read or
+// written rather than as a misbehaving document.
+template <class R>
+consteval bool check_record() {
+  static_assert(field_count<R> <= 64, "a record holds at most 64 fields");
+  static_assert(detail::keys_distinct<R>(), "a record's keys are distinct");
+  static_assert(detail::optional_fields_hold_optionals<R>(),
+                "a field marked Optional is a std::optional (Defaulted takes the member's initializer)");
+  static_assert(detail::fields_have_readers<R>(), "every field's codec reads the field's type");
+  constexpr bool collects = R::kUnknownKeys == UnknownKeyPolicy::Collect;
+  constexpr bool has_part = requires(R& v, reading::EventReader& r, CollectedEntries& e) {
+    { v.read_collected(r, e) } -> std::same_as<bool>;
+  };
+  static_assert(collects || !has_part,
+                "a record with a flattened part (a run) uses UnknownKeyPolicy::Collect, or its part's keys are "
+                "never seen");
+  static_assert(!collects || has_part, "UnknownKeyPolicy::Collect needs `bool read_collected(EventReader&, "
+                                       "CollectedEntries&)` for the kept keys");
+  return true;
+}
+
+template <class R>
 inline const RecordInfo record_info{R::kName, record_keys<R>.data(), record_keys<R>.size()};
+
+// --- value equality ------------------------------------------------------------
+
+// Every field of the table, and a run's header with them.
+template <class R>
+struct Value<R, std::enable_if_t<is_record<R>::value>> {
+  static std::size_t hash(const R& v) {
+    std::uint64_t h = reading::seeded_hash(R::kName);
+    for_each_field<R>([&](const auto& f, auto) {
+      h = reading::hash_combine(h, value_hash(member_of(f, v)));
+      return true;
+    });
+    if constexpr (requires { v.header; }) h = reading::hash_combine(h, value_hash(v.header));
+    return h;
+  }
+  static bool equal(const R& a, const R& b) {
+    bool same = for_each_field<R>([&](const auto& f, auto) { return value_equal(member_of(f, a), member_of(f, b)); });
+    if constexpr (requires { a.header; }) same = same && value_equal(a.header, b.header);
+    return same;
+  }
+};
 
 namespace detail {
 
@@ -91,17 +221,15 @@ std::string duplicate_field_message(std::string_view key);
 bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
               bool& scalar_event, const reading::Event*& key_event);
 
-template <class R, std::size_t... I>
-bool read_field_at(reading::EventReader& r, R& out, std::size_t index, std::index_sequence<I...>) {
-  constexpr auto table = R::fields();
-  bool ok = false;
-  static_cast<void>(
-      ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read(
-                          r, out.*(std::tuple_element_t<I, decltype(table)>::member)),
-                      true)
-                   : false) ||
-       ...));
-  return ok;
+template <class R>
+bool read_field_at(reading::EventReader& r, R& out, std::size_t index) {
+  return with_field<R>(index, [&](const auto& f) { return field_codec<decltype(f)>::read(r, member_of(f, out)); });
+}
+
+template <class R>
+bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R& out, std::size_t index) {
+  return with_field<R>(index,
+                       [&](const auto& f) { return field_codec<decltype(f)>::read_content(r, c, member_of(f, out)); });
 }
 
 template <class R>
@@ -115,28 +243,69 @@ std::size_t find_key(std::string_view key) {
 
 template <class R>
 bool check_missing(reading::EventReader& r, std::uint64_t seen) {
-  constexpr auto table = R::fields();
-  bool ok = true;
-  std::apply(
-      [&](const auto&... f) {
-        std::size_t i = 0;
-        ((ok && f.presence == FieldPresence::Required && !(seen & (std::uint64_t{1} << i))
-              ? (ok = r.fail(missing_field_message(f.key)), 0)
-              : 0,
-          ++i),
-         ...);
-      },
-      table);
-  return ok;
+  return for_each_field<R>([&](const auto& f, auto i) {
+    if (f.presence == FieldPresence::Required && !(seen & (std::uint64_t{1} << i)))
+      return r.fail(missing_field_message(f.key));
+    return true;
+  });
+}
+
+// A buffered entry's key matched against R's table: a text key by name, an
+// integer key by position (the way buffered records select fields). On a
+// match `index` is the field's, else field_count<R> with `shown` the key as
+// an unknown-field message shows it.
+template <class R>
+bool match_key(reading::EventReader&, std::string_view key, std::size_t& index, std::string& shown) {
+  index = find_key<R>(key);
+  if (index == field_count<R>) shown = key;
+  return true;
+}
+
+template <class R>
+bool match_key(reading::EventReader& r, const reading::Content& key, std::size_t& index, std::string& shown) {
+  using reading::Content;
+  index = field_count<R>;
+  if (key.kind == Content::Kind::String) return match_key<R>(r, key.str, index, shown);
+  if (key.kind != Content::Kind::UInt) return reading::fail_content_type(r, key, "field identifier");
+  if (key.u < field_count<R>)
+    index = static_cast<std::size_t>(key.u);
+  else
+    shown = std::to_string(key.u);
+  return true;
 }
 
 }  // namespace detail
 
+// Reads a record's fields from buffered key/value entries (a buffered
+// mapping, or the keys a run collected for its header). Errors have no
+// position of their own.
+template <class R, class Entries>
+bool read_record_entries(reading::EventReader& r, const Entries& entries, R& out,
+                         UnknownKeyPolicy unknown = R::kUnknownKeys) {
+  constexpr std::size_t n = field_count<R>;
+  std::uint64_t seen = 0;
+  std::string shown;
+  for (const auto& [key, value] : entries) {
+    std::size_t index = n;
+    if (!detail::match_key<R>(r, key, index, shown)) return false;
+    if (index == n) {
+      if (unknown == UnknownKeyPolicy::Reject)
+        return r.fail(detail::unknown_field_message(shown, record_keys<R>.data(), n));
+      continue;
+    }
+    std::uint64_t bit = std::uint64_t{1} << index;
+    if (seen & bit) return r.fail(detail::duplicate_field_message(record_keys<R>[index]));
+    seen |= bit;
+    if (!detail::read_field_content_at(r, value, out, index)) return false;
+  }
+  return detail::check_missing<R>(r, seen);
+}
+
 // The direct record reader.
 template <class R>
 bool read_record(reading::EventReader& r, R& out) {
+  static_assert(check_record<R>());
   using reading::EventKind;
-  static_assert(field_count<R> <= 64, "a record holds at most 64 fields");
   const reading::Event* e = r.next();
   if (!e) return false;
   if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return read_record(r, out); });
@@ -201,7 +370,7 @@ bool read_record(reading::EventReader& r, R& out) {
     bool ok;
     {
       reading::EventReader::PathScope scope(r, p);
-      ok = detail::read_field_at(r, out, index, std::make_index_sequence<field_count<R>>{});
+      ok = detail::read_field_at(r, out, index);
     }
     if (!ok) return r.attach(start);
   }
@@ -217,29 +386,6 @@ namespace detail {
 
 std::string invalid_length_message(std::size_t length, std::string_view expected);
 
-template <class R, std::size_t... I>
-bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R& out,
-                           std::size_t index, std::index_sequence<I...>) {
-  constexpr auto table = R::fields();
-  bool ok = false;
-  static_cast<void>(
-      ((index == I ? (ok = std::tuple_element_t<I, decltype(table)>::FieldCodec::read_content(
-                          r, c, out.*(std::tuple_element_t<I, decltype(table)>::member)),
-                      true)
-                   : false) ||
-       ...));
-  return ok;
-}
-
-template <class R>
-constexpr FieldPresence presence_of(std::size_t index) {
-  constexpr auto table = R::fields();
-  FieldPresence p = FieldPresence::Defaulted;
-  std::size_t i = 0;
-  std::apply([&](const auto&... f) { ((i++ == index ? (p = f.presence, 0) : 0), ...); }, table);
-  return p;
-}
-
 }  // namespace detail
 
 // Reads a record from a buffered node: a mapping whose keys are field names
@@ -248,6 +394,7 @@ constexpr FieldPresence presence_of(std::size_t index) {
 // sequence around the buffer gives them one.
 template <class R>
 bool read_record_content(reading::EventReader& r, const reading::Content& c, R& out) {
+  static_assert(check_record<R>());
   using reading::Content;
   // A record with a flattened part takes it from its own mapping's extra
   // keys; read from a buffer, that part would be lost without a word.
@@ -262,9 +409,8 @@ bool read_record_content(reading::EventReader& r, const reading::Content& c, R& 
     std::size_t len = c.items.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (i < len) {
-        if (!detail::read_field_content_at(r, c.items[i], out, i, std::make_index_sequence<n>{}))
-          return false;
-      } else if (detail::presence_of<R>(i) == FieldPresence::Required) {
+        if (!detail::read_field_content_at(r, c.items[i], out, i)) return false;
+      } else if (presence_of<R>(i) == FieldPresence::Required) {
         return r.fail(detail::invalid_length_message(
             i, struct_name() + " with " + std::to_string(n) + (n == 1 ? " element" : " elements")));
       }
@@ -275,54 +421,29 @@ bool read_record_content(reading::EventReader& r, const reading::Content& c, R& 
     return true;
   }
   if (c.kind != Content::Kind::Map) return reading::fail_content_type(r, c, struct_name());
-  std::uint64_t seen = 0;
-  for (const auto& [key, value] : c.entries) {
-    std::size_t index = n;
-    std::string_view name;
-    if (key.kind == Content::Kind::String) {
-      name = key.str;
-      index = detail::find_key<R>(key.str);
-    } else if (key.kind == Content::Kind::UInt) {
-      if (key.u < n) {
-        index = static_cast<std::size_t>(key.u);
-        name = record_keys<R>[index];
-      }
-    } else {
-      return reading::fail_content_type(r, key, "field identifier");
-    }
-    if (index == n) {
-      if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Reject) {
-        std::string shown = key.kind == Content::Kind::String ? std::string(key.str) : std::to_string(key.u);
-        return r.fail(detail::unknown_field_message(shown, record_keys<R>.data(), n));
-      }
-      continue;
-    }
-    std::uint64_t bit = std::uint64_t{1} << index;
-    if (seen & bit) return r.fail(detail::duplicate_field_message(record_keys<R>[index]));
-    seen |= bit;
-    if (!detail::read_field_content_at(r, value, out, index, std::make_index_sequence<n>{})) return false;
-  }
-  return detail::check_missing<R>(r, seen);
+  return read_record_entries(r, c.entries, out);
+}
+
+// Writes every field, in declaration order, as the entries of a map being
+// written (a run's header and its own fields).
+template <class W, class R>
+bool write_record_entries(W& w, const R& v) {
+  return for_each_field<R>([&](const auto& f, auto i) {
+    using C = field_codec<decltype(f)>;
+    return w.key(record_keys<R>[i]) && C::write(w, member_of(f, v), C::hint);
+  });
 }
 
 // Writes every field in declaration order.
 template <class W, class R>
 bool write_record(W& w, const R& v) {
+  static_assert(check_record<R>());
   const RecordInfo& info = record_info<R>;
-  if (!w.begin_struct(info)) return false;
-  constexpr auto table = R::fields();
-  bool ok = true;
-  std::size_t i = 0;
-  std::apply(
-      [&](const auto&... f) {
-        ((ok = ok && w.field(info, i++) &&
-               std::decay_t<decltype(f)>::FieldCodec::write(
-                   w, v.*(std::decay_t<decltype(f)>::member),
-                   std::decay_t<decltype(f)>::FieldCodec::hint)),
-         ...);
-      },
-      table);
-  return ok && w.end_struct(info);
+  return w.begin_struct(info) && for_each_field<R>([&](const auto& f, auto i) {
+           using C = field_codec<decltype(f)>;
+           return w.field(info, i) && C::write(w, member_of(f, v), C::hint);
+         }) &&
+         w.end_struct(info);
 }
 
 template <class R>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "json/json_writer.h"
+#include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
 
@@ -25,7 +26,7 @@ std::string json_of(const std::string& text) {
   EXPECT_TRUE(doc) << error;
   if (!doc) return {};
   std::string out;
-  EXPECT_TRUE(models::write_json(doc->root, out, error));
+  EXPECT_TRUE(json::write_json(doc->root, out, error));
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/json_document.h"
 #include "json/json_writer.h"
 #include "models/codec.h"
 #include "models/document.h"
@@ -96,7 +97,7 @@ RoundTrip round_trip(std::string_view text) {
   }
   out.loaded = true;
   std::string error;
-  if (!models::write_json(first->root, out.json, error)) {
+  if (!json::write_json(first->root, out.json, error)) {
     out.problem = "writing its JSON text failed: " + error;
     return out;
   }
@@ -115,7 +116,7 @@ RoundTrip round_trip(std::string_view text) {
     return out;
   }
   std::string json_again;
-  if (!models::write_json(again->root, json_again, error)) {
+  if (!json::write_json(again->root, json_again, error)) {
     out.problem = "writing the JSON text of its JSON text failed: " + error;
     return out;
   }

@@ -10,6 +10,7 @@
 #include "models/rir/hash.h"
 #include "models/rir/identifier.h"
 #include "models/rir/issue.h"
+#include "models/rir/package_manager_configuration.h"
 #include "models/rir/processed_declared_license.h"
 #include "models/rir/remote_artifact.h"
 #include "models/rir/text_location.h"
@@ -290,6 +291,28 @@ TEST(Run, Protocol) {
     EXPECT_EQ(read_error<Holder>(row.text), row.expected);
   }
   EXPECT_EQ(read_error<TestRun>(""), "missing field `config`");
+}
+
+TEST(PackageManagerConfiguration, ReadingAndWriting) {
+  using PMC = PackageManagerConfiguration;
+  auto empty = value_of<PMC>("");
+  EXPECT_FALSE(empty.must_run_after);
+  EXPECT_FALSE(empty.options);
+  EXPECT_EQ(json_of(empty), "{\n  \"must_run_after\": null,\n  \"options\": null\n}");
+  auto full = value_of<PMC>("must_run_after: [NPM, 5]\noptions: {legacyPeerDeps: true, depth: 3, depth: 4}\n");
+  EXPECT_EQ(json_of(full),
+            "{\n  \"must_run_after\": [\n    \"NPM\",\n    \"5\"\n  ],\n  \"options\": {\n    "
+            "\"legacyPeerDeps\": \"true\",\n    \"depth\": \"4\"\n  }\n}");
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"options: {x: null}", "option 'x' is not a scalar"},
+           {"options: {a: 1, x: [1], y: {}}", "option 'x' is not a scalar"},
+           {"options: [1]", "options: invalid type: sequence, expected a map at line 1 column 10"},
+           {"other: 1", "unknown field `other`, expected `must_run_after` or `options`"},
+           {"~", "invalid type: unit value, expected struct PackageManagerConfiguration"},
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(read_error<PMC>(text), expected);
+  }
 }
 
 }  // namespace

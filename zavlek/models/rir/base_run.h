@@ -23,44 +23,27 @@ struct BaseRun {
         Field<&BaseRun::environment>{"environment", Required},
     };
   }
-
-  // Takes, in text order, the entries whose key is one of the three names;
-  // every other entry is left alone. Errors have no position of their own.
-  static bool deserialize(reading::EventReader& r, const CollectedEntries& entries, BaseRun& out);
 };
 
 // What the four runs share: the header, read from the collected keys, and a
-// writer that puts the header's entries first.
+// writer that puts the header's entries first. A run derives from it and
+// declares `kUnknownKeys = UnknownKeyPolicy::Collect` over its own fields.
 struct Run {
   BaseRun header;
 
+  // Takes, in text order, the entries whose key is one of the header's;
+  // every other entry is left alone. Errors have no position of their own.
   bool read_collected(reading::EventReader& r, const CollectedEntries& entries) {
-    return BaseRun::deserialize(r, entries, header);
+    return read_record_entries(r, entries, header, UnknownKeyPolicy::Skip);
   }
 
   // A run is written as a map: the header's entries, then the run's own
   // fields in declaration order.
   template <class W, class R>
   static bool write_map(W& w, const R& v, std::string_view hint) {
-    const auto& keys = record_keys<R>;
-    if (!w.begin_map(hint, 3 + keys.size())) return false;
-    if (!w.key("start_time") || !w.str(v.header.start_time)) return false;
-    if (!w.key("end_time") || !w.str(v.header.end_time)) return false;
-    if (!w.key("environment") ||
-        !Codec<Environment>::write(w, v.header.environment, Codec<Environment>::hint))
-      return false;
-    constexpr auto table = R::fields();
-    bool ok = true;
-    std::size_t i = 0;
-    std::apply(
-        [&](const auto&... f) {
-          ((ok = ok && w.key(keys[i++]) &&
-                 std::decay_t<decltype(f)>::FieldCodec::write(w, v.*(std::decay_t<decltype(f)>::member),
-                                                              std::decay_t<decltype(f)>::FieldCodec::hint)),
-           ...);
-        },
-        table);
-    return ok && w.end_map();
+    static_assert(check_record<R>());
+    return w.begin_map(hint, field_count<BaseRun> + field_count<R>) && write_record_entries(w, v.header) &&
+           write_record_entries(w, v) && w.end_map();
   }
 };
 

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "models/record.h"
-#include "reading/seeded_hash.h"
 
 namespace zavlek::models::rir {
 
@@ -25,17 +23,7 @@ struct TextLocation {
   }
 
   // Identity: all three fields.
-  friend bool operator==(const TextLocation&, const TextLocation&) = default;
+  static constexpr bool kFieldIdentity = true;
 };
 
 }  // namespace zavlek::models::rir
-
-template <>
-struct std::hash<zavlek::models::rir::TextLocation> {
-  std::size_t operator()(const zavlek::models::rir::TextLocation& t) const {
-    using zavlek::reading::hash_combine;
-    using zavlek::reading::seeded_hash;
-    return hash_combine(seeded_hash(t.path),
-                        seeded_hash(static_cast<std::uint64_t>(t.start_line) << 32 | t.end_line));
-  }
-};

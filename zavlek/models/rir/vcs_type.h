@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "models/codec.h"
+#include "models/value.h"
 
 namespace zavlek::models::rir {
 
@@ -20,6 +21,12 @@ struct VcsType {
 }  // namespace zavlek::models::rir
 
 namespace zavlek::models {
+
+template <>
+struct Value<rir::VcsType> : Value<Text> {
+  static std::size_t hash(const rir::VcsType& v) { return value_hash(v.value); }
+  static bool equal(const rir::VcsType& a, const rir::VcsType& b) { return a.value == b.value; }
+};
 
 template <>
 struct Codec<rir::VcsType> {

@@ -1,0 +1,23 @@
+// A loaded document written as pretty JSON text.
+#pragma once
+
+#include <string>
+
+#include "json/json_writer.h"
+#include "models/codec.h"
+
+namespace zavlek::json {
+
+// Returns false with `error` set if a value's writer reports an error.
+template <class Root>
+bool write_json(const Root& root, std::string& out, std::string& error) {
+  JsonWriter w;
+  if (!models::write(w, root, models::Codec<Root>::hint)) {
+    error = w.error();
+    return false;
+  }
+  out = w.take();
+  return true;
+}
+
+}  // namespace zavlek::json

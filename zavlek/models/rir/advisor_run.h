@@ -1,0 +1,30 @@
+// The advisor run: what the advisors reported about each package.
+#pragma once
+
+#include <vector>
+
+#include "models/record.h"
+#include "models/rir/advisor_configuration.h"
+#include "models/rir/advisor_result.h"
+#include "models/rir/base_run.h"
+#include "models/rir/issue.h"
+
+namespace zavlek::models::rir {
+
+struct AdvisorRun : Run {
+  AdvisorConfiguration config;
+  std::vector<Issue> provider_issues;
+  AdvisorResults results;
+
+  static constexpr std::string_view kName = "AdvisorRun";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&AdvisorRun::config>{"config", Required},
+        Field<&AdvisorRun::provider_issues>{"provider_issues", Defaulted},
+        Field<&AdvisorRun::results>{"results", Defaulted},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir

@@ -1,0 +1,24 @@
+// The evaluator run: the rule violations it found, in the order found.
+#pragma once
+
+#include <vector>
+
+#include "models/record.h"
+#include "models/rir/base_run.h"
+#include "models/rir/rule_violation.h"
+
+namespace zavlek::models::rir {
+
+struct EvaluatorRun : Run {
+  std::vector<RuleViolation> violations;
+
+  static constexpr std::string_view kName = "EvaluatorRun";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&EvaluatorRun::violations>{"violations", Defaulted},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir

@@ -1,0 +1,26 @@
+// Stored files behind an HTTP server. Only held and written: nothing here
+// sends a request. Header values may hold credentials; they are kept and
+// written exactly as read.
+#pragma once
+
+#include "models/record.h"
+
+namespace zavlek::models::rir {
+
+struct HttpFileStorageConfiguration {
+  Text url;
+  Text query;
+  OrderedMap<Text, Text> headers;
+
+  static constexpr std::string_view kName = "HttpFileStorageConfiguration";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&HttpFileStorageConfiguration::url>{"url", Required},
+        Field<&HttpFileStorageConfiguration::query>{"query", Defaulted},
+        Field<&HttpFileStorageConfiguration::headers>{"headers", Defaulted},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir

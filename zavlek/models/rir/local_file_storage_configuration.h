@@ -1,0 +1,23 @@
+// Stored files in a directory of the local file system. Only held and
+// written: nothing here touches the directory.
+#pragma once
+
+#include "models/record.h"
+
+namespace zavlek::models::rir {
+
+struct LocalFileStorageConfiguration {
+  Text directory;
+  bool compression = true;
+
+  static constexpr std::string_view kName = "LocalFileStorageConfiguration";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&LocalFileStorageConfiguration::directory>{"directory", Required},
+        Field<&LocalFileStorageConfiguration::compression>{"compression", Defaulted},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir

@@ -1,0 +1,26 @@
+// Where the scanner's provenances are stored.
+#pragma once
+
+#include <optional>
+
+#include "models/record.h"
+#include "models/rir/file_storage_configuration.h"
+#include "models/rir/scan_storage_configuration.h"
+
+namespace zavlek::models::rir {
+
+struct ProvenanceStorageConfiguration {
+  std::optional<FileStorageConfiguration> file_storage;
+  std::optional<PostgresStorageConfiguration> postgres_storage;
+
+  static constexpr std::string_view kName = "ProvenanceStorageConfiguration";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&ProvenanceStorageConfiguration::file_storage>{"file_storage", Optional},
+        Field<&ProvenanceStorageConfiguration::postgres_storage>{"postgres_storage", Optional},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir
