@@ -103,7 +103,7 @@ define run_fuzzer
 endef
 
 FUZZ_DOCUMENTS = zavlek/documents_fuzz
-FUZZ_DOCUMENTS_SEEDS = zavlek/tests/documents examples zavlek/fuzz/regressions
+FUZZ_DOCUMENTS_SEEDS = zavlek/tests/documents examples zavlek/fuzz/seeds zavlek/fuzz/regressions
 FUZZ_DOCUMENTS_DICT = -dict=$(CURDIR)/zavlek/fuzz/yaml.dict
 FUZZ_PURL = purl/purl_fuzz
 

@@ -1,10 +1,10 @@
 // libFuzzer target for the YAML reading layer and the document readers. Any
 // input either loads or fails with a reading error: never a crash, a
 // sanitizer report, a hang or unbounded memory. The input is read
-// - as every document kind: what loads survives the round trip through its
-//   JSON text (tests/round_trip.h); read from a buffered node (the way
-//   flattened records are read), it agrees with direct reading where both
-//   read, and comes back from its JSON text;
+// - as every document kind, and as the runs that no loadable document holds
+//   yet (`PendingRuns`): what loads survives the round trip through its
+//   JSON text (tests/round_trip.h); license classifications are also read
+//   from a buffered node, which must agree with direct reading;
 // - as a free-form value, directly and from a buffered node: the two agree
 //   when both succeed, and the value comes back from its JSON text;
 // - as a generic YAML value.
@@ -12,18 +12,43 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "json/json_writer.h"
 #include "models/codec.h"
+#include "models/document_impl.h"
 #include "models/free_form.h"
+#include "models/rir/advisor_run.h"
+#include "models/rir/evaluator_run.h"
+#include "models/rir/scanner_run.h"
 #include "reading/content.h"
 #include "reading/json_value.h"
 #include "reading/read_document.h"
 #include "reading/yaml_value.h"
 #include "tests/document_kinds.h"
 #include "tests/round_trip.h"
+
+namespace zavlek {
+
+// The runs the result document holds, under its keys, until that document
+// can be loaded; then its entry in tests/document_kinds.h covers them and
+// this goes. Seeds: fuzz/seeds/.
+struct PendingRuns {
+  std::optional<models::rir::ScannerRun> scanner;
+  std::optional<models::rir::AdvisorRun> advisor;
+  std::optional<models::rir::EvaluatorRun> evaluator;
+  static constexpr std::string_view kName = "PendingRuns";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Skip;
+  static constexpr auto fields() {
+    return std::tuple{models::Field<&PendingRuns::scanner>{"scanner", models::Optional},
+                      models::Field<&PendingRuns::advisor>{"advisor", models::Optional},
+                      models::Field<&PendingRuns::evaluator>{"evaluator", models::Optional}};
+  }
+};
+
+}  // namespace zavlek
 
 namespace {
 
@@ -61,15 +86,20 @@ bool read_directly(std::string_view text, reading::TextArena& arena, Root& out) 
   }, Root::kName);
 }
 
+// The roots that are also read from a buffered node (the way flattened
+// records and untagged choices are read), to compare the two readers. A
+// record that holds a flattened part anywhere cannot be read that way.
 template <class Root>
-void check_document(std::string_view text) {
-  const std::string_view kind = Root::kName;
-  const testing::RoundTrip r = testing::round_trip<Root>(text);
-  if (!r.problem.empty()) fail(r.problem, kind, r.json);
+inline constexpr bool kReadFromBuffer = false;
+template <>
+inline constexpr bool kReadFromBuffer<models::rir::LicenseClassifications> = true;
 
-  // The root read directly and from a buffered node, before validation. A
-  // buffered record also takes a sequence of its fields in order, which
-  // direct reading does not; when both read, they agree.
+// A buffered record also takes a sequence of its fields in order, which
+// direct reading does not; where both read, they agree, and what reads
+// comes back from its JSON text.
+template <class Root>
+void check_buffered(std::string_view text) {
+  const std::string_view kind = Root::kName;
   reading::TextArena arena;
   Root direct{};
   const bool direct_ok = read_directly(text, arena, direct);
@@ -85,7 +115,6 @@ void check_document(std::string_view text) {
   if (direct_ok && json_of(direct, kind) != json)
     fail("reads differently from a buffer", kind, json_of(direct, kind) + "\n" + json);
 
-  // What reads from a buffer comes back from its JSON text too.
   reading::TextArena arena_again;
   Root again{};
   const bool exact = !watch.non_finite() && !testing::yaml_changes(json);
@@ -96,6 +125,13 @@ void check_document(std::string_view text) {
   const std::string json_again = json_of(again, kind);
   if (json_again != json && (exact || !testing::differs_only_where_allowed(json, json_again, watch.non_finite())))
     fail("its JSON text, read from a buffer, reads back as another", kind, json + "\n" + json_again);
+}
+
+template <class Root>
+void check_document(std::string_view text) {
+  const testing::RoundTrip r = testing::round_trip<Root>(text);
+  if (!r.problem.empty()) fail(r.problem, Root::kName, r.json);
+  if constexpr (kReadFromBuffer<Root>) check_buffered<Root>(text);
 }
 
 void check_free_form(std::string_view text) {
@@ -143,6 +179,7 @@ void check_generic(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   testing::for_each_kind([&]<class Root>() { check_document<Root>(text); });
+  check_document<PendingRuns>(text);
   check_free_form(text);
   check_generic(text);
   return 0;
