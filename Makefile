@@ -49,7 +49,7 @@ test-asan: build-asan
 
 test-python: build
 	@if [ -d $(BUILD)/python/zavlek ]; then \
-	  cd zavlek-python/tests && PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 -m pytest -q -p no:cacheprovider . ; \
+	  cd zavlek-python/tests && PYTHONPATH=$(abspath $(BUILD))/python pypy3 -m pytest -q -p no:cacheprovider . ; \
 	else echo "python module not built"; exit 1; fi
 
 # The Python tests once more against a module built with AddressSanitizer
@@ -60,7 +60,9 @@ test-python: build
 # leaks a few blocks of its own at exit, and those cannot be told apart
 # from the module's by any suppression, as every call into the module comes
 # from pypy3's frames. pytest runs without capturing output (-s), so that a
-# sanitizer report written just before the process ends is seen.
+# sanitizer report written just before the process ends is seen. The bounds
+# on resident memory of test_memory.py do not hold there: AddressSanitizer
+# keeps freed blocks in quarantine and adds its shadow memory.
 $(PYTHON_ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(PYTHON_ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVLEK_SANITIZE=ON -DZAVLEK_BENCH=OFF -DBUILD_TESTING=OFF
 
@@ -74,7 +76,7 @@ test-python-asan: build-python-asan
 	if [ -z "$$runtime" ] || [ -z "$$stdcxx" ]; then echo "no sanitizer runtime linked into $$module"; exit 1; fi; \
 	cd zavlek-python/tests && LD_PRELOAD="$$runtime $$stdcxx" ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 PYTHONPATH=$(CURDIR)/$(PYTHON_ASAN_BUILD)/python \
-	  pypy3 -m pytest -q -s -p no:cacheprovider .
+	  pypy3 -m pytest -q -s -p no:cacheprovider --ignore=test_memory.py .
 
 # libFuzzer targets need clang with its sanitizer and libFuzzer runtimes
 # (Debian: clang and libclang-rt-14-dev). Where they are missing, the fuzz
@@ -131,8 +133,18 @@ fuzz-long: build-fuzz
 
 test: test-cpp test-asan test-python test-python-asan test-fuzz
 
-demo: build
-	PYTHONPATH=$(CURDIR)/$(BUILD)/python pypy3 examples/demo.py examples/license-classifications.yml
+# The demo's own output comes first: what installing and building print goes
+# to a log, shown only when they fail.
+DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml
+
+demo:
+	@mkdir -p $(BUILD)
+	@echo "Building the package (output in $(BUILD)/build.log) ..."
+	@$(MAKE) --no-print-directory build >$(BUILD)/build.log 2>&1 || { \
+	  tail -n 40 $(BUILD)/build.log; echo "The build failed: its whole output is in $(BUILD)/build.log."; exit 1; }
+	@echo "Running PYTHONPATH=$(BUILD)/python pypy3 examples/demo.py $(DEMO_FILES)"
+	@echo
+	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
 
 bench: build
 	$(BUILD)/bench/zavlek_bench

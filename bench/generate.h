@@ -31,4 +31,9 @@ std::string generate_generic(std::size_t bytes);
 // `categorizations` categorizations.
 std::string generate_license_classifications(std::size_t categories, std::size_t categorizations);
 
+// A repository configuration with `curations` package curations and
+// `configurations` package configurations, and a few entries of every other
+// part.
+std::string generate_repository_configuration(std::size_t curations, std::size_t configurations);
+
 }  // namespace zavlek::bench

@@ -1,6 +1,6 @@
 // Reading costs against bare libyaml parsing of the same text.
 //
-//   zavlek_bench [megabytes] [license-categorizations]
+//   zavlek_bench [megabytes] [license-categorizations] [package-curations]
 #include <yaml.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
+#include "models/rir/repository_configuration.h"
 #include "reading/event_reader.h"
 #include "reading/read_document.h"
 #include "reading/yaml_document.h"
@@ -116,12 +117,37 @@ void report_license(std::size_t categorizations) {
   std::printf("  write JSON                %8.3f s   %.2fx\n", write, write / bare);
 }
 
+void report_repository_configuration(std::size_t curations) {
+  using models::rir::RepositoryConfiguration;
+  std::string text = bench::generate_repository_configuration(curations, curations);
+  double bare = median_of(5, [&] { bare_libyaml(text); });
+  double read = median_of(5, [&] {
+    std::string error;
+    auto doc = models::load_document<RepositoryConfiguration>(text, error);
+    if (!doc) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+  });
+  std::string error;
+  auto doc = models::load_document<RepositoryConfiguration>(text, error);
+  std::string json;
+  double write = median_of(5, [&] { json::write_json(doc->root, json, error); });
+  std::printf("repository configuration: %.1f MB, %zu package curations, %zu package configurations\n",
+              text.size() / 1048576.0, doc->root.curations->packages.size(), doc->root.package_configurations.size());
+  std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);
+  std::printf("  read                      %8.3f s   %.2fx\n", read, read / bare);
+  std::printf("  write JSON                %8.3f s   %.2fx\n", write, write / bare);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64;
   std::size_t categorizations = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 500000;
+  std::size_t curations = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 50000;
   report_generic(megabytes);
   report_license(categorizations);
+  report_repository_configuration(curations);
   return 0;
 }

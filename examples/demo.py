@@ -1,11 +1,13 @@
-"""A short tour of zavlek on a license-classifications file.
+"""A short tour of zavlek on a license-classifications file and, optionally,
+a repository's configuration.
 
-    PYTHONPATH=build/python pypy3 examples/demo.py examples/license-classifications.yml
+    PYTHONPATH=build/python pypy3 examples/demo.py examples/license-classifications.yml \
+        [examples/repository-configuration.yml]
 """
 import json
 import sys
 
-from zavlek.rir import LicenseClassifications, Object
+from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration
 
 
 def main(path):
@@ -46,7 +48,56 @@ def main(path):
             print("rejected %r: %s" % (bad, error))
 
 
+def repository_configuration(path):
+    config = RepositoryConfiguration.from_yaml_file(path)
+
+    # Every part is optional: an absent one is None, an absent list empty.
+    print("keys:", config.keys())
+    print("absent parts:", [key for key, value in config.items() if value is None])
+
+    if config.excludes is not None:
+        for exclude in config.excludes.paths + config.excludes.scopes:
+            # Reasons come back as their names, whether written as names or codes.
+            print("  excluded %-12s %-12s %s" % (type(exclude).__name__, exclude.pattern, exclude.reason))
+    if config.curations is not None:
+        for curation in config.curations.packages:
+            data = curation.curations
+            changed = [key for key, value in data.items() if value not in (None, {}, [])]
+            print("  curation of %s changes %s" % (curation.id, ", ".join(changed)))
+        for finding in config.curations.license_findings:
+            print("  license finding in %s: %s -> %s (%s)"
+                  % (finding.path, finding.detected_license, finding.concluded_license, finding.reason))
+    if config.resolutions is not None:
+        for key, resolutions in config.resolutions.items():
+            for resolution in resolutions:
+                print("  resolved %s: %s" % (key, resolution.reason))
+    for package in config.package_configurations:
+        print("  configuration of %s: %d path excludes" % (package.id, len(package.path_excludes)))
+    if config.license_choices is not None:
+        for choice in config.license_choices.repository_license_choices:
+            print("  license choice: %s -> %s" % (choice.given, choice.choice))
+    for entry in config.snippet_choices:
+        for choice in entry.choices:
+            location = choice.given.source_location
+            print("  snippet %s:%d-%d: %s" % (location.path, location.start_line, location.end_line, choice.choice.reason))
+
+    plain = config.to_dict()
+    print("to_dict matches to_json:", json.loads(config.to_json()) == plain)
+    print("the excludes as plain data:")
+    print(json.dumps(plain["excludes"], indent=2))
+
+    for bad in ["excludes: {paths: [{pattern: a, reason: other}]}", "package_configurations: [{id: a:b}]"]:
+        try:
+            RepositoryConfiguration.from_yaml_str(bad)
+        except ValueError as error:
+            print("rejected %r: %s" % (bad, error))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: demo.py LICENSE_CLASSIFICATIONS_YAML")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: demo.py LICENSE_CLASSIFICATIONS_YAML [REPOSITORY_CONFIGURATION_YAML]")
     main(sys.argv[1])
+    if len(sys.argv) == 3:
+        print()
+        print("repository configuration", sys.argv[2])
+        repository_configuration(sys.argv[2])

@@ -291,17 +291,17 @@ TEST(Parse, LongInput) {
 
   // Many qualifiers in descending key order end up sorted.
   constexpr int kCount = 100000;
+  const auto key = [](int i) { return std::string(1, 'k').append(std::to_string(1000000 + i)); };
   std::string text = "pkg:npm/foo?";
   for (int i = kCount - 1; i >= 0; --i) {
-    text += 'k';
-    text += std::to_string(1000000 + i);
+    text += key(i);
     text += "=v";
     if (i != 0) text += '&';
   }
   const GenericPurl purl = parse_ok(text);
   ASSERT_EQ(purl.qualifiers().size(), static_cast<std::size_t>(kCount));
   EXPECT_EQ(purl.qualifiers()[0].key, "k1000000");
-  EXPECT_EQ(purl.qualifiers()[kCount - 1].key, std::string("k").append(std::to_string(1000000 + kCount - 1)));
+  EXPECT_EQ(purl.qualifiers()[kCount - 1].key, key(kCount - 1));
   EXPECT_EQ(canonical_or_error(to_string(purl)), to_string(purl));
 
   // A repeated key at the very end of many qualifiers is still found.

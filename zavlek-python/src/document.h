@@ -1,5 +1,6 @@
-// What a document class instance owns: the loaded record tree of one
-// document kind, with the text its strings borrow from.
+// The document kinds: what a document class instance owns (the loaded
+// record tree of one kind, with the text its strings borrow from), the
+// loaders of the kinds and the table that lib.cpp keeps of them.
 #pragma once
 
 #include <Python.h>
@@ -21,6 +22,10 @@ struct Source {
   std::string_view text() const { return str ? utf8(str.get()) : std::string_view(bytes); }
 };
 
+// The whole file at `path`, checked to be UTF-8; raises OSError with the
+// texts of the loaders.
+std::string read_file(std::string_view path);
+
 class LoadedDocument {
  public:
   virtual ~LoadedDocument() = default;
@@ -33,5 +38,22 @@ class LoadedDocument {
 // Reads (and validates) one document kind. Returns null with `error` set to
 // the message of the ValueError.
 using Loader = std::unique_ptr<LoadedDocument> (*)(Source source, std::string& error);
+
+// The loaders, one small file each under kinds/ (see the table in lib.cpp).
+std::unique_ptr<LoadedDocument> load_license_classifications(Source source, std::string& error);
+std::unique_ptr<LoadedDocument> load_repository_configuration(Source source, std::string& error);
+std::unique_ptr<LoadedDocument> load_rir_result(Source source, std::string& error);
+
+struct DocumentKind {
+  const char* name;  // class name and root record name
+  Loader load;       // null while the kind's records are not part of the build
+};
+
+// The document classes of the module, in their order there (lib.cpp).
+constexpr int kDocumentKinds = 3;
+extern const DocumentKind document_kinds[kDocumentKinds];
+
+// The class of document kind `index`, made ready on first use.
+PyTypeObject* document_type(int index);
 
 }  // namespace zavlek::py

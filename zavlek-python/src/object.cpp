@@ -5,10 +5,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
+#include "memory.h"
+#include "plain.h"
 #include "py.h"
+#include "registry.h"
 
 namespace zavlek::py {
 
@@ -65,11 +66,6 @@ namespace {
 
 PyTypeObject object_type_object = {PyVarObject_HEAD_INIT(nullptr, 0)};
 
-// The classes of the registry, for a quick exact-class test.
-std::unordered_set<PyTypeObject*> registry_classes;
-
-bool is_registry_class(PyTypeObject* type) { return registry_classes.count(type) != 0; }
-
 // PyPy's slot wrappers and method descriptors do not always check the
 // receiver (`Object.__getitem__(5, "x")`); a wrong one must never be read as
 // an Object.
@@ -80,7 +76,9 @@ void check_receiver(PyObject* self) {
   }
 }
 
-ObjectData* data_of(PyObject* self) {
+}  // namespace
+
+ObjectData* object_data(PyObject* self) {
   check_receiver(self);
   auto* o = reinterpret_cast<ObjectData*>(self);
   if (o->type_name == nullptr) {
@@ -91,8 +89,6 @@ ObjectData* data_of(PyObject* self) {
   return o;
 }
 
-// Allocates an instance of `cls` holding the three parts; steals all of them
-// (also on failure).
 PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, PyObject** values) {
   PyObject* self = cls->tp_alloc(cls, 0);
   if (self == nullptr) {
@@ -109,6 +105,8 @@ PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, Py
   return self;
 }
 
+namespace {
+
 // A new reference to a `str` holding the text of `s` (a `str` or an instance
 // of a subclass). Names are texts: what a subclass adds must not come back
 // from `__type__`, `keys()` and the like.
@@ -117,13 +115,14 @@ PyObject* exact_str(PyObject* s) {
   return new_str(utf8(s));
 }
 
+}  // namespace
+
 PyObject** allocate_values(Py_ssize_t count) {
   auto* values = static_cast<PyObject**>(std::malloc(sizeof(PyObject*) * (count > 0 ? count : 1)));
   if (values == nullptr) throw std::bad_alloc();
   return values;
 }
 
-// A new instance of `cls` from a `str` type name and a dict (or null).
 PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* fields) {
   DictEntries entries;
   if (fields != nullptr) entries = dict_entries(fields);
@@ -144,8 +143,14 @@ PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* f
     release_shape(shape);
     throw;
   }
+  // The instance and the two lists of the entries, and the twins that the
+  // arguments (the dict, its keys and values) get to be seen from here.
+  report_objects(4 + 2 * static_cast<std::size_t>(count),
+                 static_cast<std::size_t>(count) * (sizeof(FieldName) + sizeof(PyObject*)));
   return fill_instance(cls, exact_str(type_name), shape, values);
 }
+
+namespace {
 
 const char* const new_params[] = {"type_name", "fields"};
 const Signature new_signature{"Object.__new__()", new_params, 2, 1};
@@ -181,7 +186,7 @@ void object_dealloc(PyObject* self) {
 
 PyObject* object_get_type(PyObject* self, void*) {
   return guard<PyObject*>(nullptr, [&] {
-    ObjectData* o = data_of(self);
+    ObjectData* o = object_data(self);
     Py_INCREF(o->type_name);
     return o->type_name;
   });
@@ -216,9 +221,10 @@ int object_set_dict(PyObject* self, PyObject* value, void* closure) {
 
 PyObject* object_dir(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
-    ObjectData* o = data_of(self);
+    ObjectData* o = object_data(self);
     static const char* const fixed[] = {"__type__", "keys", "values", "items", "to_dict"};
     Ref list = Ref::checked(PyList_New(5 + o->shape->count));
+    report_objects(6, static_cast<std::size_t>(5 + o->shape->count) * sizeof(PyObject*));
     for (Py_ssize_t i = 0; i < 5; ++i) PyList_SET_ITEM(list.get(), i, check(PyUnicode_FromString(fixed[i])));
     for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
       Py_INCREF(o->shape->names[i].str);
@@ -229,13 +235,14 @@ PyObject* object_dir(PyObject* self, PyObject*) {
 }
 
 PyObject* object_keys_method(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_keys(data_of(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_keys(object_data(self)); });
 }
 
 PyObject* object_values_method(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
-    ObjectData* o = data_of(self);
+    ObjectData* o = object_data(self);
     Ref list = Ref::checked(PyList_New(o->shape->count));
+    report_objects(1, static_cast<std::size_t>(o->shape->count) * sizeof(PyObject*));
     for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
       Py_INCREF(o->values[i]);
       PyList_SET_ITEM(list.get(), i, o->values[i]);
@@ -245,16 +252,25 @@ PyObject* object_values_method(PyObject* self, PyObject*) {
 }
 
 PyObject* object_items_method(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_items(data_of(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_items(object_data(self)); });
 }
 
 PyObject* object_to_dict_method(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_to_dict(data_of(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_to_dict(object_data(self)); });
+}
+
+// Pickling and copying: refused (see raise_cannot_pickle). Only `__reduce__`
+// is defined, so a subclass that defines its own still decides.
+PyObject* object_reduce(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    check_receiver(self);
+    raise_cannot_pickle(self);
+  });
 }
 
 PyObject* object_subscript(PyObject* self, PyObject* key) {
   return guard<PyObject*>(nullptr, [&] {
-    ObjectData* o = data_of(self);
+    ObjectData* o = object_data(self);
     const Py_ssize_t i = find_key(o, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
@@ -267,23 +283,24 @@ PyObject* object_subscript(PyObject* self, PyObject* key) {
 
 int object_contains(PyObject* self, PyObject* key) {
   return guard<int>(-1, [&] {
-    return find_key(data_of(self), key) >= 0 ? 1 : 0;
+    return find_key(object_data(self), key) >= 0 ? 1 : 0;
   });
 }
 
 Py_ssize_t object_length(PyObject* self) {
-  return guard<Py_ssize_t>(-1, [&] { return data_of(self)->shape->count; });
+  return guard<Py_ssize_t>(-1, [&] { return object_data(self)->shape->count; });
 }
 
 PyObject* object_iter(PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
-    Ref keys = Ref::checked(object_keys(data_of(self)));
+    Ref keys = Ref::checked(object_keys(object_data(self)));
+    report_objects(1);
     return check(PyObject_GetIter(keys.get()));
   });
 }
 
 PyObject* object_repr_slot(PyObject* self) {
-  return guard<PyObject*>(nullptr, [&] { return object_repr(data_of(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_repr(object_data(self)); });
 }
 
 PyObject* object_getattro(PyObject* self, PyObject* name) {
@@ -339,6 +356,7 @@ bool objects_equal(ObjectData* a, ObjectData* b) {
   for (Py_ssize_t i = 0; i < a->shape->count; ++i) {
     // The interpreter's ==, then the truth of its result: no identity
     // shortcut, so a NaN field is unequal even to itself.
+    const RecursionGuard nested(" in comparison");
     Ref result = Ref::checked(PyObject_RichCompare(a->values[i], b->values[i], Py_EQ));
     if (check_rc(PyObject_IsTrue(result.get())) == 0) return false;
   }
@@ -348,13 +366,14 @@ bool objects_equal(ObjectData* a, ObjectData* b) {
 PyObject* object_richcompare(PyObject* self, PyObject* other, int op) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     if (op == Py_EQ) {
-      ObjectData* a = data_of(self);
+      ObjectData* a = object_data(self);
       if (!is_object(other)) Py_RETURN_FALSE;
-      const bool equal = objects_equal(a, data_of(other));
+      const bool equal = objects_equal(a, object_data(other));
       return new_ref(equal ? Py_True : Py_False);
     }
     if (op == Py_NE) {
-      data_of(self);
+      object_data(self);
+      const RecursionGuard nested(" in comparison");
       Ref result = Ref::checked(PyObject_RichCompare(self, other, Py_EQ));
       const int truth = check_rc(PyObject_IsTrue(result.get()));
       return new_ref(truth ? Py_False : Py_True);
@@ -371,6 +390,7 @@ PyMethodDef object_methods[] = {
     {"items", object_items_method, METH_NOARGS, "items($self)\n--\n\n"},
     {"to_dict", object_to_dict_method, METH_NOARGS,
      "to_dict($self)\n--\n\nA plain, recursively converted `dict` \xe2\x80\x94 handy for `json.dumps` or `pprint`."},
+    {"__reduce__", object_reduce, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -383,200 +403,6 @@ PyGetSetDef object_getset[] = {
 PyMappingMethods object_mapping = {object_length, object_subscript, nullptr};
 PySequenceMethods object_sequence = {object_length, nullptr, nullptr, nullptr, nullptr,
                                      nullptr,       nullptr, object_contains, nullptr, nullptr};
-
-// --- Plain conversion ---------------------------------------------------------------------
-//
-// Under PyPy, every dict or list made through the C API costs several times
-// what interpreted code pays for it (each gets a C-level twin tied to it),
-// and a to_dict result consists of little else. So the conversion runs in
-// two steps: the walk below writes a postfix program (the values to keep,
-// borrowed, and the steps that build dicts and lists from them) into one
-// tuple, and a small interpreted function, which the JIT compiles, runs it.
-// The walk runs no Python code, so nothing can change the tree under it;
-// the build runs only the hashing of dict keys.
-
-// Bounds the recursion for values built by Python code (a list holding
-// itself, or very deep nesting); document trees stay far below it.
-constexpr int kMaxPlainDepth = 1000;
-
-constexpr const char* kBuildSource = R"(
-OBJECT = object()
-LIST = object()
-DICT = object()
-
-
-def build(program):
-    # OBJECT names: a dict of the last len(names) values under these names.
-    # LIST n: a list of the last n values.  DICT n: a dict of the last n
-    # key, value pairs.  Anything else: a value as it is.
-    stack = []
-    push = stack.append
-    i = 0
-    n = len(program)
-    while i < n:
-        op = program[i]
-        i += 1
-        if op is OBJECT:
-            names = program[i]
-            i += 1
-            base = len(stack) - len(names)
-            d = {}
-            for j in range(len(names)):
-                d[names[j]] = stack[base + j]
-            del stack[base:]
-            push(d)
-        elif op is LIST:
-            base = len(stack) - program[i]
-            i += 1
-            items = stack[base:]
-            del stack[base:]
-            push(items)
-        elif op is DICT:
-            base = len(stack) - 2 * program[i]
-            i += 1
-            d = {}
-            for j in range(base, len(stack), 2):
-                d[stack[j]] = stack[j + 1]
-            del stack[base:]
-            push(d)
-        else:
-            push(op)
-    return stack[0]
-)";
-
-constexpr Py_ssize_t kCachedCounts = 256;
-
-struct PlainBuilder {
-  PyObject* build;
-  PyObject* object_op;
-  PyObject* list_op;
-  PyObject* dict_op;
-  PyObject* counts[kCachedCounts];
-};
-
-// Made on the first conversion and kept for the whole process.
-const PlainBuilder& plain_builder() {
-  static PlainBuilder* builder = nullptr;
-  if (builder != nullptr) return *builder;
-  Ref globals = Ref::checked(PyDict_New());
-  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", PyEval_GetBuiltins()));
-  Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
-  auto take = [&](const char* name) {
-    PyObject* value = PyDict_GetItemString(globals.get(), name);
-    if (value == nullptr) throw std::logic_error("the plain builder lacks a name");
-    return new_ref(value);
-  };
-  auto* made = new PlainBuilder{take("build"), take("OBJECT"), take("LIST"), take("DICT"), {}};
-  for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
-  builder = made;
-  return *builder;
-}
-
-// The names of a shape as a tuple, made on first use and kept with the
-// shape.
-PyObject* names_tuple(Shape* shape) {
-  if (shape->names_tuple == nullptr) {
-    PyObject* names = check(PyTuple_New(shape->count));
-    for (Py_ssize_t i = 0; i < shape->count; ++i) PyTuple_SET_ITEM(names, i, new_ref(shape->names[i].str));
-    shape->names_tuple = names;
-  }
-  return shape->names_tuple;
-}
-
-class PlainProgram {
- public:
-  explicit PlainProgram(const PlainBuilder& builder) : builder_(builder) {}
-
-  void value(PyObject* value, int depth) {
-    if (depth > kMaxPlainDepth) {
-      raise_text(PyExc_RecursionError, "maximum recursion depth exceeded while converting to a plain dict");
-    }
-    // The common leaves first: these tests are inline, while the subclass
-    // test of `is_object` is a call into the interpreter.
-    if (PyUnicode_CheckExact(value) || PyLong_CheckExact(value) || value == Py_None || PyBool_Check(value) ||
-        PyFloat_CheckExact(value)) {
-      ops_.push_back(value);
-    } else if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
-      object(data_of(value), depth);
-    } else if (PyList_Check(value)) {
-      const Py_ssize_t size = PyList_GET_SIZE(value);
-      if (size > 0) {
-        // The list cannot change while the walk runs.
-        PyObject** items = PySequence_Fast_ITEMS(value);
-        if (items == nullptr) raise();
-        for (Py_ssize_t i = 0; i < size; ++i) this->value(items[i], depth + 1);
-      }
-      step(builder_.list_op, size);
-    } else if (PyDict_Check(value)) {
-      DictEntries entries = dict_entries(value);
-      for (Py_ssize_t i = 0; i < entries.size; ++i) {
-        ops_.push_back(entries.keys[i]);
-        this->value(entries.values[i], depth + 1);
-      }
-      step(builder_.dict_op, entries.size);
-      // The lists hold the entries until the program is run.
-      owned_.push_back(std::move(entries.key_list));
-      owned_.push_back(std::move(entries.value_list));
-    } else if (is_object(value)) {
-      object(data_of(value), depth);
-    } else {
-      ops_.push_back(value);
-    }
-  }
-
-  void object(ObjectData* o, int depth) {
-    for (Py_ssize_t i = 0; i < o->shape->count; ++i) value(o->values[i], depth + 1);
-    ops_.push_back(builder_.object_op);
-    ops_.push_back(names_tuple(o->shape));
-  }
-
-  // Runs the program: the plain value of the walked tree.
-  PyObject* run() {
-    const auto size = static_cast<Py_ssize_t>(ops_.size());
-    Ref program = Ref::checked(PyTuple_New(size));
-    for (Py_ssize_t i = 0; i < size; ++i) PyTuple_SET_ITEM(program.get(), i, new_ref(ops_[static_cast<std::size_t>(i)]));
-    return check(PyObject_CallOneArg(builder_.build, program.get()));
-  }
-
- private:
-  void step(PyObject* op, Py_ssize_t count) {
-    ops_.push_back(op);
-    if (count < kCachedCounts) {
-      ops_.push_back(builder_.counts[count]);
-    } else {
-      owned_.push_back(Ref::checked(PyLong_FromSsize_t(count)));
-      ops_.push_back(owned_.back().get());
-    }
-  }
-
-  const PlainBuilder& builder_;
-  std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
-  std::vector<Ref> owned_;
-};
-
-// --- Registry -----------------------------------------------------------------------------
-
-PyObject* classes = nullptr;  // CLASSES: record name -> class
-std::vector<PyObject*> protected_classes;
-
-void publish(PyObject* name, PyObject* cls) {
-  Ref module = Ref::steal(PyImport_ImportModule("zavlek.rir"));
-  if (!module) {
-    PyErr_Clear();  // no package module: nothing is published
-    return;
-  }
-  // The document classes share their names with the root records; a
-  // record class must not take the place of a document class there.
-  Ref current = Ref::steal(PyObject_GetAttr(module.get(), name));
-  if (!current) {
-    PyErr_Clear();
-  } else {
-    for (PyObject* kept : protected_classes) {
-      if (current.get() == kept) return;
-    }
-  }
-  check_rc(PyObject_SetAttr(module.get(), name, cls));
-}
 
 }  // namespace
 
@@ -652,6 +478,7 @@ Py_ssize_t find_key(ObjectData* o, PyObject* key) {
 
 PyObject* object_keys(ObjectData* o) {
   Ref list = Ref::checked(PyList_New(o->shape->count));
+  report_objects(1, static_cast<std::size_t>(o->shape->count) * sizeof(PyObject*));
   for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
     Py_INCREF(o->shape->names[i].str);
     PyList_SET_ITEM(list.get(), i, o->shape->names[i].str);
@@ -661,6 +488,8 @@ PyObject* object_keys(ObjectData* o) {
 
 PyObject* object_items(ObjectData* o) {
   Ref list = Ref::checked(PyList_New(o->shape->count));
+  report_objects(1 + static_cast<std::size_t>(o->shape->count),
+                 static_cast<std::size_t>(o->shape->count) * 3 * sizeof(PyObject*));
   for (Py_ssize_t i = 0; i < o->shape->count; ++i) {
     PyList_SET_ITEM(list.get(), i, check(PyTuple_Pack(2, o->shape->names[i].str, o->values[i])));
   }
@@ -703,9 +532,15 @@ PyObject* object_repr(ObjectData* o) {
     if (i > 0) text += ", ";
     text.append(o->shape->names[i].utf8, o->shape->names[i].size);
     text += '=';
-    Ref r = Ref::checked(PyObject_Repr(o->values[i]));
+    Ref r;
+    {
+      const RecursionGuard nested(" while getting the repr of an object");
+      r = Ref::checked(PyObject_Repr(o->values[i]));
+    }
     Py_ssize_t size = 0;
     if (const char* data = PyUnicode_AsUTF8AndSize(r.get(), &size)) {
+      // The value's repr, seen from here, and its text as UTF-8.
+      report_objects(1, static_cast<std::size_t>(size));
       text.append(data, static_cast<std::size_t>(size));
       continue;
     }
@@ -715,87 +550,8 @@ PyObject* object_repr(ObjectData* o) {
     append_replacing_surrogates(text, r.get());
   }
   text += ')';
+  report_objects(1, text.size());
   return new_str(text);
-}
-
-PyObject* object_to_dict(ObjectData* o) {
-  PlainProgram program(plain_builder());
-  program.object(o, 0);
-  return program.run();
-}
-
-// --- Registry -------------------------------------------------------------------------------
-
-PyObject* class_for(PyObject* name) {
-  if (classes == nullptr) classes = check(PyDict_New());
-  PyObject* found = PyDict_GetItemWithError(classes, name);
-  if (found != nullptr) {
-    if (!PyType_Check(found)) raise_type_mismatch(found, "type");
-    return found;
-  }
-  if (PyErr_Occurred()) raise();
-  Ref namespace_dict = Ref::checked(PyDict_New());
-  check_rc(PyDict_SetItemString(namespace_dict.get(), "__module__", Ref::checked(PyUnicode_FromString("zavlek.rir")).get()));
-  Ref bases = Ref::checked(PyTuple_Pack(1, reinterpret_cast<PyObject*>(object_type())));
-  Ref cls = Ref::checked(PyObject_CallFunctionObjArgs(reinterpret_cast<PyObject*>(&PyType_Type), name, bases.get(),
-                                                      namespace_dict.get(), nullptr));
-  if (!PyType_Check(cls.get())) raise_type_mismatch(cls.get(), "type");
-  // Registered before it is published, so that a failed publication never
-  // leads to a second class for the same name.
-  check_rc(PyDict_SetItem(classes, name, cls.get()));
-  registry_classes.insert(reinterpret_cast<PyTypeObject*>(cls.get()));
-  publish(name, cls.get());
-  return cls.get();  // the registry holds it
-}
-
-bool plain_class(PyObject* cls) {
-  static PyObject* new_name = interned("__new__");
-  static PyObject* init_name = interned("__init__");
-  static PyObject* base_new = _PyType_Lookup(object_type(), new_name);
-  static PyObject* base_init = _PyType_Lookup(object_type(), init_name);
-  auto* type = reinterpret_cast<PyTypeObject*>(cls);
-  return _PyType_Lookup(type, new_name) == base_new && _PyType_Lookup(type, init_name) == base_init;
-}
-
-PyObject* make_object(PyObject* name, PyObject* fields) {
-  PyObject* cls = class_for(name);
-  if (plain_class(cls)) return instance_from_dict(reinterpret_cast<PyTypeObject*>(cls), name, fields);
-  return check(PyObject_CallFunctionObjArgs(cls, name, fields, nullptr));
-}
-
-PyObject* make_object(PyObject* cls, PyObject* name, Shape* shape, PyObject** values) {
-  if (plain_class(cls)) {
-    PyObject** owned = nullptr;
-    try {
-      owned = allocate_values(shape->count);
-    } catch (...) {
-      for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
-      throw;
-    }
-    std::memcpy(owned, values, sizeof(PyObject*) * shape->count);
-    Py_INCREF(name);
-    return fill_instance(reinterpret_cast<PyTypeObject*>(cls), name, shape, owned);
-  }
-  // The class has been given its own construction: call it as Python would.
-  Ref fields;
-  try {
-    fields = Ref::checked(PyDict_New());
-    for (Py_ssize_t i = 0; i < shape->count; ++i) {
-      check_rc(PyDict_SetItem(fields.get(), shape->names[i].str, values[i]));
-    }
-  } catch (...) {
-    for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
-    throw;
-  }
-  for (Py_ssize_t i = 0; i < shape->count; ++i) Py_DECREF(values[i]);
-  return check(PyObject_CallFunctionObjArgs(cls, name, fields.get(), nullptr));
-}
-
-void protect_from_publication(PyObject* cls) {
-  for (PyObject* kept : protected_classes) {
-    if (kept == cls) return;
-  }
-  protected_classes.push_back(cls);
 }
 
 }  // namespace zavlek::py

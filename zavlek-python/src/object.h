@@ -1,5 +1,6 @@
-// `Object`: the generic read-only record class, its per-record-name
-// subclasses (the registry) and the plain conversion behind `to_dict`.
+// `Object`: the generic read-only record class. Its per-record-name
+// subclasses live in the registry (registry.h), the plain conversion behind
+// `to_dict` in plain.h.
 #pragma once
 
 #include <Python.h>
@@ -44,28 +45,22 @@ PyTypeObject* object_type();
 void adopt_object_type(PyTypeObject* type);
 inline bool is_object(PyObject* o) { return PyObject_TypeCheck(o, object_type()); }
 
-// --- The record class registry ------------------------------------------------
+// The instance behind `self`, checked: an instance of Object or a subclass
+// (else the type mismatch naming Object) that was made by its constructor.
+ObjectData* object_data(PyObject* self);
 
-// The class registered for a record name, created and published on first
-// use. Borrowed: the registry keeps every class for the whole process.
-PyObject* class_for(PyObject* name);
+// --- Making instances -----------------------------------------------------------
 
-// Whether instances of `cls` may be allocated directly instead of calling
-// the class: true unless the class has gained a `__new__` or `__init__` of
-// its own since it was made.
-bool plain_class(PyObject* cls);
+// An array for `count` field values (malloc'ed; owned by the instance).
+PyObject** allocate_values(Py_ssize_t count);
 
-// A new instance of the record class `name` holding `fields` (a dict) in
-// its order.
-PyObject* make_object(PyObject* name, PyObject* fields);
+// Allocates an instance of `cls` holding the three parts; steals all of them
+// (also on failure).
+PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, PyObject** values);
 
-// A new instance of the record class `cls` (from class_for(name)) whose
-// fields are `shape`'s names and `values`. Steals the references in
-// `values` (also on failure).
-PyObject* make_object(PyObject* cls, PyObject* name, Shape* shape, PyObject** values);
-
-// Publication in "zavlek.rir" never replaces one of these classes.
-void protect_from_publication(PyObject* cls);
+// A new instance of `cls` from a `str` type name and a dict (or null): the
+// constructor's work without the argument checks.
+PyObject* instance_from_dict(PyTypeObject* cls, PyObject* type_name, PyObject* fields);
 
 // --- Operations shared with the document classes ---------------------------------
 
@@ -89,6 +84,5 @@ Py_ssize_t find_key(ObjectData* o, PyObject* key);
 PyObject* object_keys(ObjectData* o);
 PyObject* object_items(ObjectData* o);
 PyObject* object_repr(ObjectData* o);
-PyObject* object_to_dict(ObjectData* o);
 
 }  // namespace zavlek::py

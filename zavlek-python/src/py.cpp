@@ -28,6 +28,25 @@ void set_panic(const char* what) noexcept {
   Py_DECREF(message);
 }
 
+void check_signals() {
+  check_rc(PyErr_CheckSignals());
+#ifdef PYPY_VERSION
+  // PyPy's PyErr_CheckSignals runs no handler; the interpreter runs them
+  // whenever it runs interpreted code, so a call of an empty function does.
+  static PyObject* run_handlers = nullptr;
+  if (run_handlers == nullptr) {
+    Ref globals = Ref::checked(PyDict_New());
+    Ref empty = Ref::checked(PyDict_New());
+    check_rc(PyDict_SetItemString(globals.get(), "__builtins__", empty.get()));
+    Ref ran = Ref::checked(PyRun_String("def run_handlers():\n    pass\n", Py_file_input, globals.get(), globals.get()));
+    PyObject* function = PyDict_GetItemString(globals.get(), "run_handlers");
+    if (function == nullptr) throw std::logic_error("the signal check lacks its function");
+    run_handlers = new_ref(function);
+  }
+  Ref result = Ref::checked(PyObject_CallNoArgs(run_handlers));
+#endif
+}
+
 // --- Texts --------------------------------------------------------------------
 
 std::string_view utf8(PyObject* s) {
@@ -183,6 +202,19 @@ std::string_view str_argument(PyObject* value, const char* argument) {
     raise();
   }
   return {data, static_cast<std::size_t>(size)};
+}
+
+void raise_cannot_pickle(PyObject* obj) {
+  std::string name = Py_TYPE(obj)->tp_name;
+  Ref text = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(obj)), "__name__"));
+  Py_ssize_t size = 0;
+  const char* data = text && PyUnicode_Check(text.get()) ? PyUnicode_AsUTF8AndSize(text.get(), &size) : nullptr;
+  if (data != nullptr) {
+    name.assign(data, static_cast<std::size_t>(size));
+  } else {
+    PyErr_Clear();
+  }
+  raise_text(PyExc_TypeError, "cannot pickle '" + name + "' object");
 }
 
 void raise_no_attribute(std::string_view type_name, PyObject* name) {

@@ -74,6 +74,20 @@ class Ref {
   PyObject* p_ = nullptr;
 };
 
+// One level of the interpreter's recursion check, held for a scope: calls
+// that may recurse through Python values (repr, comparison) nest in it, so
+// that a tree built deep or cyclic by Python code ends in RecursionError
+// rather than overflowing the stack.
+class RecursionGuard {
+ public:
+  explicit RecursionGuard(const char* where) {
+    if (Py_EnterRecursiveCall(where) != 0) raise();
+  }
+  RecursionGuard(const RecursionGuard&) = delete;
+  RecursionGuard& operator=(const RecursionGuard&) = delete;
+  ~RecursionGuard() { Py_LeaveRecursiveCall(); }
+};
+
 // Sets the panic exception with `what` as its message.
 void set_panic(const char* what) noexcept;
 // The panic exception class (created once per process).
@@ -96,6 +110,11 @@ R guard(R failure, F&& f) noexcept {
   }
   return failure;
 }
+
+// Runs the interpreter's handlers of the signals that arrived, as the
+// interpreter does between two bytecodes; raises what a handler raises.
+// For calls that a signal interrupted (EINTR).
+void check_signals();
 
 // --- Texts ------------------------------------------------------------------
 
@@ -136,6 +155,11 @@ void add_note(const char* argument) noexcept;
 // The UTF-8 text of an argument that must be a `str`, with the mismatch text
 // and the argument's note on failure.
 std::string_view str_argument(PyObject* value, const char* argument);
+
+// "cannot pickle '{}' object" as TypeError, with the name of the class of
+// `obj`: for instances whose state lives outside any `__dict__`, which the
+// interpreter's default reduction would save as nothing but their class.
+[[noreturn]] void raise_cannot_pickle(PyObject* obj);
 
 // "'{}' object has no attribute '{}'" as AttributeError.
 [[noreturn]] void raise_no_attribute(std::string_view type_name, PyObject* name);

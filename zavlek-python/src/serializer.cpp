@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "memory.h"
 #include "object.h"
+#include "registry.h"
 
 namespace zavlek::py {
 
 namespace {
-
-// A hint of this many bytes per object made keeps repeated builds near
-// their live size (measured; smaller values have no visible effect).
-constexpr std::size_t kBytesPerObject = 2000;
-constexpr std::size_t kMaxPressure = std::size_t{64} << 20;
 
 // What a record type needs on the Python side, made once per type and kept
 // in its RecordInfo for the whole process: the record name and the field
@@ -101,6 +98,7 @@ bool PyWriter::i64(std::int64_t value) { return put(PyLong_FromLongLong(value));
 bool PyWriter::f64(double value) { return put(PyFloat_FromDouble(value)); }
 
 bool PyWriter::str(std::string_view value) {
+  text_bytes_ += value.size();
   PyObject* s = nullptr;
   try {
     s = new_str(value);
@@ -172,6 +170,7 @@ bool PyWriter::begin_map(std::string_view hint, std::size_t) {
 bool PyWriter::key(std::string_view key) {
   if (failed_) return false;
   if (frames_.empty() || frames_.back().kind != Kind::Map) return failed("map key written outside a map");
+  text_bytes_ += key.size();
   PyObject* s = nullptr;
   try {
     s = new_str(key);
@@ -229,6 +228,8 @@ bool PyWriter::end_seq() {
 bool PyWriter::fail(std::string_view message) { return failed(std::string(message)); }
 
 Ref PyWriter::take() {
+  // What was made is reported whether or not it is kept.
+  report_objects(std::exchange(made_, 0), std::exchange(text_bytes_, 0));
   if (!failed_ && (!frames_.empty() || result_ == nullptr)) failed("the writer did not complete a value");
   if (failed_) {
     if (python_error_) {
@@ -239,14 +240,6 @@ Ref PyWriter::take() {
     }
     raise_text(PyExc_ValueError, message_);
   }
-#ifdef PYPY_VERSION
-  // The objects made here live in memory that PyPy's collector does not
-  // see; without a hint, a loop that builds and drops trees grows the
-  // process to many times its live data before a collection runs. The hint
-  // is capped so that one large tree does not force a full collection at
-  // once.
-  _PyPyGC_AddMemoryPressure(static_cast<Py_ssize_t>(std::min(made_ * kBytesPerObject, kMaxPressure)));
-#endif
   return Ref::steal(std::exchange(result_, nullptr));
 }
 

@@ -76,7 +76,8 @@ class PyWriter {
   bool failed(std::string message);
 
   std::vector<Frame> frames_;
-  std::size_t made_ = 0;  // Python objects made, for the memory-pressure hint
+  std::size_t made_ = 0;        // Python objects made, and the bytes of their
+  std::size_t text_bytes_ = 0;  // texts: reported to the collector (memory.h)
   std::vector<PyObject*> values_;  // fields of open records, elements of open lists
   PyObject* result_ = nullptr;
   bool failed_ = false;

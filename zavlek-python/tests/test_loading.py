@@ -1,6 +1,8 @@
 """Loading documents: argument binding, file errors and reading errors."""
 import os
 import pathlib
+import subprocess
+import sys
 
 import pytest
 
@@ -135,3 +137,86 @@ def test_uninitialised_instance_fails_cleanly(cls):
     with pytest.raises(AttributeError):
         doc.extra = 1
     del doc
+
+
+# --- interrupts and large files ------------------------------------------------------
+# Each case runs in a fresh interpreter under a timeout: a reader that does
+# not run the signal handlers would block for ever.
+
+INTERRUPTED = """
+import os, signal, sys
+from zavlek.rir import LicenseClassifications
+
+class Alarm(Exception):
+    pass
+
+fifo = sys.argv[1]
+case = sys.argv[2]
+writer = None
+
+def handler(signum, frame):
+    if case == "retry":
+        # The handler returns: the reader goes on and loads what comes.
+        os.write(writer, b"categories: [{name: late}]\\n")
+        os.close(writer)
+        return
+    raise Alarm()
+
+signal.signal(signal.SIGALRM, handler)
+if case in ("read", "retry"):
+    # A writer that holds the FIFO open, so that opening it for reading
+    # returns and the read blocks.
+    writer = os.open(fifo, os.O_RDWR)
+signal.setitimer(signal.ITIMER_REAL, 0.3)
+try:
+    doc = LicenseClassifications.from_yaml_file(fifo)
+    print("loaded", doc.categories[0].name)
+except Alarm:
+    print("interrupted")
+"""
+
+
+@pytest.mark.parametrize(
+    "case, output",
+    [("open", "interrupted"), ("read", "interrupted"), ("retry", "loaded late")],
+)
+def test_a_blocked_file_read_runs_the_signal_handlers(tmp_path, case, output):
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    result = subprocess.run(
+        [sys.executable, "-c", INTERRUPTED, str(fifo), case], capture_output=True, text=True, timeout=30
+    )
+    assert result.stdout.strip() == output, result.stderr
+
+
+PEAK = """
+import sys
+from zavlek.rir import LicenseClassifications
+
+def peak():
+    # The high-water mark of this process image (ru_maxrss may carry the
+    # parent's over exec).
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+
+before = peak()
+try:
+    LicenseClassifications.from_yaml_file(sys.argv[1])
+except OSError as error:
+    assert str(error) == "stream did not contain valid UTF-8", error
+print(peak() - before)
+"""
+
+
+def test_reading_a_file_takes_its_size_once(tmp_path):
+    # A file that fails the UTF-8 check after it is read: the peak is the
+    # buffer alone, which must not be a multiple of the file.
+    size = 96 << 20
+    path = tmp_path / "large.yml"
+    with open(path, "wb") as f:
+        f.write(b"# " + b"x" * (size - 4) + b"\xff\n")
+    result = subprocess.run([sys.executable, "-c", PEAK, str(path)], capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert int(result.stdout) < size * 1.2

@@ -1,4 +1,7 @@
 import math
+import subprocess
+import sys
+import textwrap
 
 import pytest
 
@@ -488,6 +491,17 @@ def mixed_tree(width, depth):
     return Object("E")
 
 
+def nested_dicts(depth):
+    value = {"leaf": True}
+    for i in range(depth):
+        value = {"d%d" % i: value, "n": i}
+    return value
+
+
+class Text(str):
+    pass
+
+
 def same_shape(left, right):
     # Equal, with containers of the same exact types and leaves that are the
     # very objects of the source.
@@ -516,8 +530,13 @@ def same_shape(left, right):
         Object("Wide", {"f%d" % i: [i] for i in range(300)}),
         [[[]] * 3] * 300,
         [mixed_tree(width, 5) for width in range(40)],
+        nested_dicts(300),
+        {"o": Object("B", {"d": {"k": [Object("C")]}}), "l": [{"x": {}}], "s": Text("t"), "n": None, 2: 2.5},
     ],
-    ids=["empty list", "empty dict", "empty object", "long list", "long dict", "wide object", "nested lists", "mixed"],
+    ids=[
+        "empty list", "empty dict", "empty object", "long list", "long dict", "wide object", "nested lists", "mixed",
+        "nested dicts", "dict of objects, lists and subclassed leaves",
+    ],
 )
 def test_to_dict_matches_the_plain_rules(value):
     source = Object("A", {"v": value, "again": value})
@@ -599,3 +618,86 @@ def test_uninitialised_instance_fails_cleanly():
     with pytest.raises(AttributeError):
         obj.missing
     del obj
+
+
+# --- deep and cyclic trees built by Python code ---------------------------------------------
+
+
+def deep(levels, leaf=None):
+    obj = Object("A", {"x": leaf})
+    for _ in range(levels):
+        obj = Object("A", {"x": obj})
+    return obj
+
+
+def cyclic():
+    items = []
+    obj = Object("A", {"l": items})
+    items.append(obj)
+    return obj
+
+
+@pytest.mark.parametrize(
+    "operation",
+    [
+        lambda: repr(deep(2000)),
+        lambda: deep(2000) == deep(2000),
+        lambda: deep(2000) != deep(2000),
+        lambda: cyclic() == cyclic(),
+        lambda: cyclic() != cyclic(),
+    ],
+    ids=["repr deep", "== deep", "!= deep", "== cyclic", "!= cyclic"],
+)
+def test_runaway_recursion_raises_recursion_error(operation):
+    with pytest.raises(RecursionError):
+        operation()
+
+
+def test_recursion_guards_leave_ordinary_depths_alone():
+    assert repr(deep(50)).startswith("A(x=A(x=")
+    assert deep(50) == deep(50)
+    assert deep(50, 1) != deep(50, 2)
+    assert repr(cyclic()) == "A(l=[A(l=[...])])"
+    # The guards are released on the way out: a failure deep down leaves no
+    # depth behind.
+    for _ in range(3):
+        with pytest.raises(RecursionError):
+            repr(deep(2000))
+    assert repr(deep(200)).count("A(") == 201
+
+
+def test_to_dict_does_not_depend_on_the_live_builtins():
+    # The interpreted builder behind to_dict looks nothing up in the builtins
+    # at run time: replacing them neither changes nor breaks the result.
+    run = subprocess.run(
+        [
+            sys.executable,
+            "-c",
+            textwrap.dedent(
+                """
+                import builtins
+                from zavlek.rir import Object
+                obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
+                expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
+                saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
+                def broken(*args):
+                    raise AssertionError("a builtin was used")
+                for first in (True, False):
+                    # First before the builder is made, then after.
+                    for name in saved:
+                        setattr(builtins, name, broken)
+                    try:
+                        result = obj.to_dict()
+                    finally:
+                        for name, value in saved.items():
+                            setattr(builtins, name, value)
+                    assert result == expected, result
+                print("ok")
+                """
+            ),
+        ],
+        capture_output=True,
+        text=True,
+        timeout=60,
+    )
+    assert run.stdout.strip() == "ok", run.stderr

@@ -2,7 +2,8 @@
 // trip of the test and sample documents, and the fuzz target. A new kind is
 // its header and one entry in `DocumentKinds`; its test documents go into
 // tests/documents/<directory>/, and samples in examples/ whose file name
-// starts with <directory> count as its own (see `kind_directory`).
+// starts with <directory>, in either spelling (license_classifications or
+// license-classifications), count as its own (see `kind_directory`).
 #pragma once
 
 #include <cstddef>
@@ -10,19 +11,20 @@
 #include <tuple>
 
 #include "models/rir/license_classifications.h"
+#include "models/rir/repository_configuration.h"
 
 namespace zavlek::testing {
 
-using DocumentKinds = std::tuple<models::rir::LicenseClassifications>;
+using DocumentKinds = std::tuple<models::rir::LicenseClassifications, models::rir::RepositoryConfiguration>;
 
-// The kind's name in lower case with a dash before each inner capital:
-// "LicenseClassifications" gives "license-classifications".
+// The kind's name in lower case with '_' before each inner capital, like its
+// source module: "LicenseClassifications" gives "license_classifications".
 template <class Root>
 std::string kind_directory() {
   std::string out;
   for (char c : Root::kName) {
     if (c >= 'A' && c <= 'Z') {
-      if (!out.empty()) out += '-';
+      if (!out.empty()) out += '_';
       out += static_cast<char>(c - 'A' + 'a');
     } else {
       out += c;

@@ -32,6 +32,14 @@ bool is_sample(const fs::directory_entry& e) {
   return e.is_regular_file() && e.path().extension() == ".yml";
 }
 
+// Whether a sample's file name starts with the kind's directory name;
+// samples spell it with '-' as well as '_'.
+bool names_kind(const fs::path& sample, const std::string& dir) {
+  std::string name = sample.filename().string();
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name.starts_with(dir);
+}
+
 // The documents of a kind: its test documents, then the samples whose file
 // name starts with the kind's directory name.
 template <class Root>
@@ -43,7 +51,7 @@ std::vector<fs::path> documents_of() {
     for (const auto& e : fs::directory_iterator(tests))
       if (is_sample(e)) out.push_back(e.path());
   for (const auto& e : fs::directory_iterator(kSourceDir / "examples"))
-    if (is_sample(e) && e.path().filename().string().starts_with(dir)) out.push_back(e.path());
+    if (is_sample(e) && names_kind(e.path(), dir)) out.push_back(e.path());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -82,10 +90,9 @@ TYPED_TEST(DocumentRoundTrip, EveryDocument) {
 TEST(DocumentRoundTrip, EverySampleHasAKind) {
   for (const auto& e : fs::directory_iterator(kSourceDir / "examples")) {
     if (!is_sample(e)) continue;
-    const std::string name = e.path().filename().string();
     bool found = false;
-    testing::for_each_kind([&]<class Root>() { found = found || name.starts_with(testing::kind_directory<Root>()); });
-    EXPECT_TRUE(found) << name << " names no document kind";
+    testing::for_each_kind([&]<class Root>() { found = found || names_kind(e.path(), testing::kind_directory<Root>()); });
+    EXPECT_TRUE(found) << e.path().filename() << " names no document kind";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "object.h"
+#include "registry.h"
 #include "py.h"
 #include "serializer.h"
 

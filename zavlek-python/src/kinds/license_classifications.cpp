@@ -1,0 +1,12 @@
+// The Python entry of license-classifications documents.
+#include "document.h"
+#include "models/rir/license_classifications.h"
+#include "typed_document.h"
+
+namespace zavlek::py {
+
+std::unique_ptr<LoadedDocument> load_license_classifications(Source source, std::string& error) {
+  return load_typed<models::rir::LicenseClassifications>(std::move(source), error);
+}
+
+}  // namespace zavlek::py

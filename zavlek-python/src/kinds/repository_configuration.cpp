@@ -1,0 +1,12 @@
+// The Python entry of repository-configuration documents.
+#include "document.h"
+#include "models/rir/repository_configuration.h"
+#include "typed_document.h"
+
+namespace zavlek::py {
+
+std::unique_ptr<LoadedDocument> load_repository_configuration(Source source, std::string& error) {
+  return load_typed<models::rir::RepositoryConfiguration>(std::move(source), error);
+}
+
+}  // namespace zavlek::py

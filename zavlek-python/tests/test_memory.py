@@ -1,0 +1,107 @@
+"""Loops that drop what they make stay near their live size without
+gc.collect(): under PyPy, a document's own memory and the C-level twins of
+the objects made through the C API are outside the collector's heap, so the
+module reports them to it. Each case runs in a fresh interpreter and
+bounds how far the resident size grows past its level after a warm-up."""
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
+
+SCRIPT = textwrap.dedent(
+    """
+    import sys
+    from zavlek.rir import LicenseClassifications, Object
+
+    def resident():
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+
+    def text(categorizations):
+        lines = ["categories:"] + ["- name: c%d\\n  description: kind %d" % (i, i) for i in range(50)]
+        lines.append("categorizations:")
+        for i in range(categorizations):
+            lines.append("- id: LicenseRef-%d\\n  categories: [c%d, c%d]" % (i, i % 50, (i * 7) % 50))
+        return "\\n".join(lines) + "\\n"
+
+    case, rounds = sys.argv[1], int(sys.argv[2])
+    size = {"small": 5, "large": 40000}[case.split()[-1]]
+    source = text(size)
+    path = sys.argv[3]
+    with open(path, "w") as f:
+        f.write(source)
+    obj = Object("A", {"f%d" % i: i for i in range(10)})
+
+    def step(i):
+        if case.startswith("load file"):
+            LicenseClassifications.from_yaml_file(path)
+        elif case.startswith("load"):
+            LicenseClassifications.from_yaml_str(source)
+        elif case.startswith("browse"):
+            doc = LicenseClassifications.from_yaml_str(source)
+            len(doc.categorizations)
+        elif case.startswith("to_dict"):
+            LicenseClassifications.from_yaml_str(source).to_dict()
+        elif case.startswith("to_json"):
+            LicenseClassifications.from_yaml_str(source).to_json()
+        elif case.startswith("keys"):
+            obj.keys()
+            obj.items()
+            obj.values()
+        elif case.startswith("Object"):
+            Object("A", {"x": i, "y": "s"})
+
+    # The collector's nursery is resident once it has filled up: fill it
+    # before the base is taken.
+    import gc
+    minor = []
+    gc.hooks.on_gc_minor = minor.append
+    while not minor:
+        junk = [None] * 1000
+    gc.hooks.on_gc_minor = None
+    for i in range(max(1, rounds // 10)):
+        step(i)
+    base = resident()
+    highest = base
+    for i in range(rounds):
+        step(i)
+        if i % max(1, rounds // 50) == 0:
+            highest = max(highest, resident())
+    print((highest - base) >> 20)
+    """
+)
+
+# (case, rounds, bound on the growth in MB). A large document is about
+# 1.5 MB of text; each round of a large case holds some 10 to 60 MB. Without
+# the reports, each of these grows two to five times past its bound on a
+# machine whose collector has a large nursery (it starts no major collection
+# below eight nurseries of heap).
+CASES = [
+    ("load small", 60000, 60),
+    ("load file small", 40000, 60),
+    ("load large", 30, 60),
+    ("browse small", 15000, 80),
+    ("browse large", 12, 160),
+    ("to_dict small", 10000, 100),
+    ("to_dict large", 12, 320),
+    ("to_json large", 30, 120),
+    ("keys small", 100000, 70),
+    ("Object small", 200000, 110),
+]
+
+
+@pytest.mark.parametrize("case, rounds, bound", CASES, ids=[c[0] for c in CASES])
+def test_loops_that_drop_what_they_make_stay_flat(tmp_path, case, rounds, bound):
+    result = subprocess.run(
+        [sys.executable, "-c", SCRIPT, case, str(rounds), str(tmp_path / "doc.yml")],
+        capture_output=True,
+        text=True,
+        timeout=120,
+    )
+    assert result.returncode == 0, result.stderr
+    assert int(result.stdout) < bound, "%s grew by %s MB" % (case, result.stdout.strip())
