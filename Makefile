@@ -105,7 +105,7 @@ define run_fuzzer
 endef
 
 FUZZ_DOCUMENTS = zavlek/documents_fuzz
-FUZZ_DOCUMENTS_SEEDS = zavlek/tests/documents examples zavlek/fuzz/seeds zavlek/fuzz/regressions
+FUZZ_DOCUMENTS_SEEDS = zavlek/tests/documents examples zavlek/fuzz/regressions
 FUZZ_DOCUMENTS_DICT = -dict=$(CURDIR)/zavlek/fuzz/yaml.dict
 FUZZ_PURL = purl/purl_fuzz
 
@@ -135,7 +135,7 @@ test: test-cpp test-asan test-python test-python-asan test-fuzz
 
 # The demo's own output comes first: what installing and building print goes
 # to a log, shown only when they fail.
-DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml
+DEMO_FILES := examples/license-classifications.yml examples/repository-configuration.yml examples/rir-result.yml
 
 demo:
 	@mkdir -p $(BUILD)

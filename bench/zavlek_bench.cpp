@@ -1,20 +1,27 @@
 // Reading costs against bare libyaml parsing of the same text.
 //
 //   zavlek_bench [megabytes] [license-categorizations] [package-curations]
+//   zavlek_bench rir FILE|MEGABYTES     an RIR result: reading, memory, JSON
+//   zavlek_bench libyaml FILE           bare libyaml parsing only, in seconds
 #include <yaml.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generate.h"
+#include "generate_rir.h"
 #include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
 #include "models/rir/repository_configuration.h"
+#include "models/rir/rir_result.h"
 #include "reading/event_reader.h"
 #include "reading/read_document.h"
 #include "reading/yaml_document.h"
@@ -140,9 +147,97 @@ void report_repository_configuration(std::size_t curations) {
   std::printf("  write JSON                %8.3f s   %.2fx\n", write, write / bare);
 }
 
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::perror(path);
+    std::exit(1);
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A file, or a generated document of that many megabytes.
+std::string rir_text(const char* arg) {
+  char* end = nullptr;
+  std::size_t megabytes = std::strtoull(arg, &end, 10);
+  if (end && *end == '\0' && megabytes > 0) return bench::generate_rir_result(bench::rir_shape_for_size(megabytes << 20));
+  return read_file(arg);
+}
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:").
+std::size_t status_kb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  std::size_t len = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, len, field) == 0) return std::strtoull(line.c_str() + len, nullptr, 10);
+  return 0;
+}
+
+// Restarts the peak-memory count at the current resident size (Linux).
+bool reset_peak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+void report_rir(const char* arg) {
+  using models::rir::RirResult;
+  std::string text = rir_text(arg);
+  std::string error;
+  // Peak memory of one load above what the text itself takes.
+  std::size_t before = status_kb("VmRSS:");
+  bool peak_known = reset_peak();
+  std::size_t nodes = 0, edges = 0, packages = 0;
+  {
+    auto doc = models::load_document<RirResult>(text, error);
+    if (!doc) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    if (doc->root.analyzer && doc->root.analyzer->result) {
+      const auto& result = *doc->root.analyzer->result;
+      packages = result.packages.size();
+      for (const auto& [name, graph] : result.dependency_graphs) {
+        nodes += graph.nodes.size();
+        edges += graph.edges.size();
+      }
+    }
+  }
+  std::size_t peak = status_kb("VmHWM:");
+  double bare = median_of(5, [&] { bare_libyaml(text); });
+  double read = median_of(5, [&] {
+    auto doc = models::load_document<RirResult>(text, error);
+    if (!doc) std::exit(1);
+  });
+  auto doc = models::load_document<RirResult>(text, error);
+  std::string json;
+  double write = median_of(5, [&] { json::write_json(doc->root, json, error); });
+  double mb = text.size() / 1048576.0;
+  std::printf("RIR result: %.1f MB, %zu packages, graphs of %zu nodes and %zu edges\n", mb, packages, nodes, edges);
+  std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);
+  std::printf("  read RirResult            %8.3f s   %.2fx\n", read, read / bare);
+  std::printf("  write JSON (%.1f MB)     %8.3f s   %.2fx\n", json.size() / 1048576.0, write, write / bare);
+  if (peak_known && peak >= before)
+    std::printf("  peak memory of a load     %.1f MB above the text, %.2fx the text's size\n",
+                (peak - before) / 1024.0, (peak - before) / 1024.0 / mb);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "rir") == 0) {
+    report_rir(argv[2]);
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "libyaml") == 0) {
+    std::string text = read_file(argv[2]);
+    std::printf("%.6f\n", median_of(5, [&] { bare_libyaml(text); }));
+    return 0;
+  }
   std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64;
   std::size_t categorizations = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 500000;
   std::size_t curations = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 50000;

@@ -1,13 +1,13 @@
 """A short tour of zavlek on a license-classifications file and, optionally,
-a repository's configuration.
+a repository's configuration and an RIR result.
 
     PYTHONPATH=build/python pypy3 examples/demo.py examples/license-classifications.yml \
-        [examples/repository-configuration.yml]
+        [examples/repository-configuration.yml [examples/rir-result.yml]]
 """
 import json
 import sys
 
-from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration
+from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration, RirResult
 
 
 def main(path):
@@ -93,11 +93,68 @@ def repository_configuration(path):
             print("rejected %r: %s" % (bad, error))
 
 
+def rir_result(path):
+    doc = RirResult.from_yaml_file(path)
+    print("keys:", doc.keys())
+    repository = doc.repository
+    print("repository: %s at %s" % (repository.vcs.url, repository.vcs_processed.revision))
+
+    # Runs are Objects named after the run; a run the file lacks is None.
+    for key in ("analyzer", "scanner", "advisor", "evaluator"):
+        run = doc[key]
+        print("  %-9s %s" % (key, "-" if run is None else "%s from %s to %s" % (
+            type(run).__name__, run.start_time, run.end_time)))
+
+    result = doc.analyzer.result
+    print("%d projects, %d packages" % (len(result.projects), len(result.packages)))
+    for package in result.packages:
+        # Package URLs come back in canonical form.
+        print("  %s [%s] %s" % (package.purl, package.declared_licenses_processed.spdx_expression or "unmapped",
+                                package.description.splitlines()[0]))
+
+    def show(references, depth):
+        for reference in references:
+            print("      " + "  " * depth + "%s (%s)" % (reference.id, reference.linkage))
+            show(reference.dependencies, depth + 1)
+
+    for project in result.projects:
+        print("  project %s (%s)" % (project.id, project.definition_file_path))
+        for scope in project.scopes:
+            print("    scope", scope.name)
+            show(scope.dependencies, 0)
+        if project.scope_names is not None:
+            print("    scopes in the dependency graph:", ", ".join(project.scope_names))
+
+    for manager, graph in result.dependency_graphs.items():
+        print("  %s graph: %d packages, %d nodes, edges %s" % (
+            manager, len(graph.packages), len(graph.nodes),
+            ", ".join("%d->%d" % (edge["from"], edge.to) for edge in graph.edges)))
+    for violation in doc.evaluator.violations if doc.evaluator else []:
+        print("  %s %s: %s" % (violation.severity, violation.rule, violation.message))
+
+    plain = doc.to_dict()
+    print("to_dict agrees with to_json:", plain == json.loads(doc.to_json()))
+    print("to_json (first lines):")
+    print("\n".join(doc.to_json().splitlines()[:12]))
+
+    for bad in ["repository: {vcs: {revision: r}}",
+                "repository: {vcs: {revision: r}, vcs_processed: {revision: r}, config: }\n"
+                "analyzer: {config: , result: {projects: [], packages: [{id: 'Deb::zlib:1.3', purl: 'pkg:deb/zlib'}]}}"]:
+        try:
+            RirResult.from_yaml_str(bad)
+        except ValueError as error:
+            print("rejected %r: %s" % (bad, error))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: demo.py LICENSE_CLASSIFICATIONS_YAML [REPOSITORY_CONFIGURATION_YAML]")
+    if len(sys.argv) not in (2, 3, 4):
+        sys.exit("usage: demo.py LICENSE_CLASSIFICATIONS_YAML [REPOSITORY_CONFIGURATION_YAML [RIR_RESULT_YAML]]")
     main(sys.argv[1])
-    if len(sys.argv) == 3:
+    if len(sys.argv) >= 3:
         print()
         print("repository configuration", sys.argv[2])
         repository_configuration(sys.argv[2])
+    if len(sys.argv) == 4:
+        print()
+        print("RIR result", sys.argv[3])
+        rir_result(sys.argv[3])

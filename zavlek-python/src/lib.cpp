@@ -33,7 +33,7 @@ namespace zavlek::py {
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
     {"RepositoryConfiguration", &load_repository_configuration},
-    {"RirResult", nullptr},
+    {"RirResult", &load_rir_result},
 };
 
 namespace {

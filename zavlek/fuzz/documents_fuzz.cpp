@@ -1,10 +1,10 @@
 // libFuzzer target for the YAML reading layer and the document readers. Any
 // input either loads or fails with a reading error: never a crash, a
 // sanitizer report, a hang or unbounded memory. The input is read
-// - as every document kind, and as the runs that no loadable document holds
-//   yet (`PendingRuns`): what loads survives the round trip through its
-//   JSON text (tests/round_trip.h); license classifications are also read
-//   from a buffered node, which must agree with direct reading;
+// - as every document kind (tests/document_kinds.h): what loads survives the
+//   round trip through its JSON text (tests/round_trip.h); license
+//   classifications are also read from a buffered node, which must agree
+//   with direct reading;
 // - as a free-form value, directly and from a buffered node: the two agree
 //   when both succeed, and the value comes back from its JSON text;
 // - as a generic YAML value.
@@ -12,43 +12,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "json/json_writer.h"
 #include "models/codec.h"
-#include "models/document_impl.h"
 #include "models/free_form.h"
-#include "models/rir/advisor_run.h"
-#include "models/rir/evaluator_run.h"
-#include "models/rir/scanner_run.h"
 #include "reading/content.h"
 #include "reading/json_value.h"
 #include "reading/read_document.h"
 #include "reading/yaml_value.h"
 #include "tests/document_kinds.h"
 #include "tests/round_trip.h"
-
-namespace zavlek {
-
-// The runs the result document holds, under its keys, until that document
-// can be loaded; then its entry in tests/document_kinds.h covers them and
-// this goes. Seeds: fuzz/seeds/.
-struct PendingRuns {
-  std::optional<models::rir::ScannerRun> scanner;
-  std::optional<models::rir::AdvisorRun> advisor;
-  std::optional<models::rir::EvaluatorRun> evaluator;
-  static constexpr std::string_view kName = "PendingRuns";
-  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Skip;
-  static constexpr auto fields() {
-    return std::tuple{models::Field<&PendingRuns::scanner>{"scanner", models::Optional},
-                      models::Field<&PendingRuns::advisor>{"advisor", models::Optional},
-                      models::Field<&PendingRuns::evaluator>{"evaluator", models::Optional}};
-  }
-};
-
-}  // namespace zavlek
 
 namespace {
 
@@ -179,7 +154,6 @@ void check_generic(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   testing::for_each_kind([&]<class Root>() { check_document<Root>(text); });
-  check_document<PendingRuns>(text);
   check_free_form(text);
   check_generic(text);
   return 0;

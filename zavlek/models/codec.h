@@ -236,6 +236,7 @@ template <class T, class C = Codec<T>>
 struct ListCodec {
   static constexpr std::string_view hint{};
   static bool read(reading::EventReader& r, std::vector<T>& out) {
+    out.clear();  // a read value replaces the member's default, however long
     return detail::read_sequence(r, [&](std::size_t) {
       T v{};
       if (!C::read(r, v)) return false;
@@ -245,6 +246,7 @@ struct ListCodec {
   }
   static bool read_content(reading::EventReader& r, const reading::Content& c, std::vector<T>& out) {
     if (c.kind != reading::Content::Kind::Seq) return reading::fail_content_type(r, c, "a sequence");
+    out.clear();
     out.reserve(c.items.size());
     for (const auto& item : c.items) {
       T v{};

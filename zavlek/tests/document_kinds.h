@@ -12,10 +12,12 @@
 
 #include "models/rir/license_classifications.h"
 #include "models/rir/repository_configuration.h"
+#include "models/rir/rir_result.h"
 
 namespace zavlek::testing {
 
-using DocumentKinds = std::tuple<models::rir::LicenseClassifications, models::rir::RepositoryConfiguration>;
+using DocumentKinds = std::tuple<models::rir::LicenseClassifications, models::rir::RepositoryConfiguration,
+                                 models::rir::RirResult>;
 
 // The kind's name in lower case with '_' before each inner capital, like its
 // source module: "LicenseClassifications" gives "license_classifications".

@@ -1,0 +1,28 @@
+// A deterministic generator of large, realistic RIR result documents: a
+// repository with its configuration and an analyzer run over several
+// ecosystems, with deep package-reference trees, dependency graphs of
+// thousands of nodes and edges, long descriptions, block and flow
+// collections and every scalar style.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zavlek::bench {
+
+// The size of a generated document. Everything else (trees, graphs, issues)
+// grows with the number of packages.
+struct RirShape {
+  std::size_t packages = 2000;  // over all ecosystems
+  std::size_t projects = 2;     // per ecosystem
+  std::size_t tree_depth = 40;  // deepest package-reference tree below a scope
+};
+
+// The shape whose document is about `bytes` long (never below a few hundred
+// packages).
+RirShape rir_shape_for_size(std::size_t bytes);
+
+// The same shape always gives the same text.
+std::string generate_rir_result(const RirShape& shape);
+
+}  // namespace zavlek::bench

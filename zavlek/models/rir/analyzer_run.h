@@ -1,0 +1,28 @@
+// One run of the analyzer: the run header, the configuration it ran with,
+// and what it found.
+#pragma once
+
+#include <optional>
+
+#include "models/record.h"
+#include "models/rir/analyzer_configuration.h"
+#include "models/rir/analyzer_result.h"
+#include "models/rir/base_run.h"
+
+namespace zavlek::models::rir {
+
+struct AnalyzerRun : Run {
+  AnalyzerConfiguration config;
+  std::optional<AnalyzerResult> result;
+
+  static constexpr std::string_view kName = "AnalyzerRun";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
+  static constexpr auto fields() {
+    return std::tuple{
+        Field<&AnalyzerRun::config>{"config", Required},
+        Field<&AnalyzerRun::result>{"result", Optional},
+    };
+  }
+};
+
+}  // namespace zavlek::models::rir
