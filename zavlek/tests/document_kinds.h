@@ -1,7 +1,9 @@
 // Every document kind, for the checks that run over all of them: the round
 // trip of the test and sample documents, and the fuzz target. A new kind is
 // its header and one entry in `DocumentKinds`; its test documents go into
-// tests/documents/<directory>/, and samples in examples/ whose file name
+// tests/documents/<directory>/ (those whose JSON text cannot carry every
+// value back, such as non-finite floats, into a subfolder, out of the way
+// of tests that expect it to), and samples in examples/ whose file name
 // starts with <directory>, in either spelling (license_classifications or
 // license-classifications), count as its own (see `kind_directory`).
 #pragma once

@@ -40,15 +40,15 @@ bool names_kind(const fs::path& sample, const std::string& dir) {
   return name.starts_with(dir);
 }
 
-// The documents of a kind: its test documents, then the samples whose file
-// name starts with the kind's directory name.
+// The documents of a kind: its test documents (in subfolders too), then the
+// samples whose file name starts with the kind's directory name.
 template <class Root>
 std::vector<fs::path> documents_of() {
   const std::string dir = testing::kind_directory<Root>();
   std::vector<fs::path> out;
   const fs::path tests = kSourceDir / "zavlek/tests/documents" / dir;
   if (fs::is_directory(tests))
-    for (const auto& e : fs::directory_iterator(tests))
+    for (const auto& e : fs::recursive_directory_iterator(tests))
       if (is_sample(e)) out.push_back(e.path());
   for (const auto& e : fs::directory_iterator(kSourceDir / "examples"))
     if (is_sample(e) && names_kind(e.path(), dir)) out.push_back(e.path());
