@@ -15,7 +15,7 @@ DOCUMENT_DIR = ROOT / "zavlek" / "tests" / "documents" / "rir_result"
 DOCUMENTS = sorted(DOCUMENT_DIR.glob("*.yml"))
 # Test documents whose scores are NaN or infinite, which their JSON text
 # writes as null.
-NON_FINITE = {"non-finite-scores.yml", "non-finite-snippet-score.yml"}
+NON_FINITE = sorted((DOCUMENT_DIR / "non_finite").glob("*.yml"))
 
 HEADER = """\
   start_time: "2024-01-01T00:00:00Z"
@@ -203,7 +203,11 @@ def test_example_browses_as_objects(example):
     assert example.labels == {"job": "nightly", "branch": "main"}
 
 
-@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=lambda p: p.name)
+def name_of(path):
+    return path.name if path.parent.name != "non_finite" else "non_finite/" + path.name
+
+
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
 def test_classes_and_key_order(path):
     doc = RirResult.from_yaml_file(str(path))
     seen = set()
@@ -217,23 +221,24 @@ def test_classes_and_key_order(path):
     assert {"Repository", "VcsInfo", "RepositoryConfiguration"} <= seen
 
 
-@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=lambda p: p.name)
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
 def test_to_dict_agrees_with_json(path):
     doc = RirResult.from_yaml_file(str(path))
     text = doc.to_json()
     assert not text.endswith("\n")
     plain = doc.to_dict()
     agree(plain, json.loads(text))
-    assert (plain == json.loads(text)) == (path.name not in NON_FINITE)
-    assert bool(non_finite(plain)) == (path.name in NON_FINITE)
+    assert (plain == json.loads(text)) == (path not in NON_FINITE)
+    assert bool(non_finite(plain)) == (path in NON_FINITE)
     assert doc.to_json() == text
     # The JSON text reads back as a result with the same text, unless a
     # required score was not finite: null is no score.
-    if path.name == "non-finite-snippet-score.yml":
-        with pytest.raises(ValueError, match="score: invalid type: unit value, expected f64"):
-            RirResult.from_yaml_str(text)
+    try:
+        again = RirResult.from_yaml_str(text)
+    except ValueError as error:
+        assert path in NON_FINITE and "score: invalid type: unit value, expected f64" in str(error)
     else:
-        assert RirResult.from_yaml_str(text).to_json() == text
+        assert again.to_json() == text
 
 
 def test_every_record_of_a_full_analyzer_run_is_reached():
@@ -395,7 +400,7 @@ def test_storage_entries_are_plain_dicts_with_sorted_keys():
     assert type(headers) is dict and headers == {"Authorization": "Bearer xyz", "X-Retries": "3"}
 
 
-@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=lambda p: p.name)
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
 def test_run_headers_come_first(path):
     doc = RirResult.from_yaml_file(str(path))
     plain = doc.to_dict()
@@ -409,7 +414,7 @@ def test_run_headers_come_first(path):
 
 
 def test_non_finite_scores_are_floats_in_python_and_null_in_json():
-    doc = document("non-finite-scores.yml")
+    doc = document("non_finite/scores.yml")
     licenses = doc.scanner.scan_results[0].summary.licenses
     scores = [finding.score for finding in licenses]
     assert [math.isnan(score) for score in scores[:2]] == [True, True]
@@ -432,8 +437,12 @@ def test_non_finite_scores_are_floats_in_python_and_null_in_json():
     again = RirResult.from_yaml_str(doc.to_json())
     assert [f.score for f in again.scanner.scan_results[0].summary.licenses][:5] == [None] * 5
 
-    snippets = document("non-finite-snippet-score.yml").scanner.scan_results[0].summary.snippets[0].snippets
+    doc = document("non_finite/snippet-scores.yml")
+    snippets = doc.scanner.scan_results[0].summary.snippets[0].snippets
     assert snippets[0].score == math.inf and math.isnan(snippets[1].score)
+    # A snippet's score is required: null is none.
+    with pytest.raises(ValueError, match=r"snippets\[0\]\.score: invalid type: unit value, expected f64"):
+        RirResult.from_yaml_str(doc.to_json())
 
 
 SCANNER = REPOSITORY + "scanner:\n" + HEADER + "  config:\n  provenances: []\n  scanners: {}\n"

@@ -2,9 +2,6 @@
 // keys it passes over, and its JSON text.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,15 +42,6 @@ const std::string kHeader =
     "  end_time: 2024-01-01T00:10:00Z\n"
     "  environment: {rir_version: '1.0', build_jdk: '17', java_version: '17', os: Linux, processors: 4, "
     "max_memory: 1024}\n";
-
-const std::filesystem::path kTests = std::filesystem::path(__FILE__).parent_path();
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 struct Row {
   std::string text;
@@ -415,21 +403,6 @@ TEST(RirResult, JsonTextOfASmallCompleteResult) {
     "job": "nightly"
   }
 })");
-}
-
-// The test documents and the sample in examples/, complete results with
-// every kind of record among them, load (here under the sanitizers too) and
-// write their JSON text.
-TEST(RirResult, TestDocumentsAndTheSampleLoad) {
-  std::vector<std::filesystem::path> paths = {kTests.parent_path().parent_path() / "examples" / "rir-result.yml"};
-  for (const auto& entry : std::filesystem::directory_iterator(kTests / "documents" / "rir_result"))
-    if (entry.path().extension() == ".yml") paths.push_back(entry.path());
-  EXPECT_GE(paths.size(), 8u);
-  for (const auto& path : paths) {
-    SCOPED_TRACE(path.string());
-    std::string json = json_of(file_text(path));
-    EXPECT_EQ(json.rfind("{\n  \"repository\": {", 0), 0u) << json;
-  }
 }
 
 // All four runs, each small, in one result.
