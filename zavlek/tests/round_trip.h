@@ -7,7 +7,8 @@
 // only on their lines:
 // - a NaN or an infinity, which JSON writes as null;
 // - characters that the JSON writer copies unescaped but YAML does not read
-//   back as they are (`yaml_changes`).
+//   back as they are, and member names too long for a YAML key
+//   (`yaml_changes`).
 #pragma once
 
 #include <cmath>
@@ -22,15 +23,47 @@
 
 namespace zavlek::testing {
 
-// Whether `text` holds a character that YAML does not read back as itself
-// when it stands unescaped in a double-quoted scalar: U+007F, the C1
+// The longest member name, in characters with its quotes, that YAML reads
+// as a key: libyaml's limit on implicit keys.
+inline constexpr std::size_t kYamlKeyLimit = 1024;
+
+// Whether a line of the JSON layout starts with a member name longer than
+// YAML reads as a key.
+inline bool long_member_name(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size() || line[i] != '"') return false;
+  std::size_t chars = 1;
+  for (std::size_t j = i + 1; j < line.size(); ++j) {
+    const auto c = static_cast<unsigned char>(line[j]);
+    if ((c & 0xC0) != 0x80) ++chars;
+    if (c == '\\') {
+      ++j;
+      ++chars;
+    } else if (c == '"') {
+      return j + 1 < line.size() && line[j + 1] == ':' && chars > kYamlKeyLimit;
+    }
+  }
+  return false;
+}
+
+// Whether YAML reads `text`, lines of the JSON writer, back as something
+// else. The JSON writer copies some characters unescaped that YAML does not
+// read back as themselves in a double-quoted scalar: U+007F, the C1
 // controls, U+FFFE and U+FFFF are not allowed in a YAML text, and U+0085,
 // U+2028 and U+2029 are line breaks, which a quoted scalar folds (into a
-// space, or trimming the spaces around them). The text is valid UTF-8.
+// space, or trimming the spaces around them). And a member name longer than
+// `kYamlKeyLimit` is no key to YAML. The text is valid UTF-8.
 inline bool yaml_changes(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (i == n || p[i] == '\n') {
+      if (long_member_name(text.substr(line_start, i - line_start))) return true;
+      line_start = i + 1;
+      continue;
+    }
     const unsigned char c = p[i];
     if (c == 0x7F) return true;
     if (c == 0xC2 && i + 1 < n && p[i + 1] >= 0x80 && p[i + 1] <= 0x9F) return true;
@@ -55,7 +88,7 @@ class FloatWatch : public json::JsonWriter {
 
 // Whether `second` (the JSON text of a document read back from `first`)
 // differs from `first` only where a value cannot come back: on lines of
-// `first` that hold characters YAML changes, or, when the document held
+// `first` that YAML changes, or, when the document held
 // non-finite floats, on lines whose value is null.
 inline bool differs_only_where_allowed(std::string_view first, std::string_view second,
                                        bool non_finite) {

@@ -97,20 +97,28 @@ TEST(DocumentRoundTrip, EverySampleHasAKind) {
 }
 
 // The allowances of the round trip.
-TEST(DocumentRoundTrip, CharactersYamlChanges) {
+TEST(DocumentRoundTrip, TextYamlChanges) {
   struct Case {
-    const char* text;
+    std::string text;
     bool changes;
   };
+  const auto member = [](std::string name) { return "  \"" + name + "\": 1,"; };
   for (const Case& c : {Case{"plain ascii \"\\u0001\"", false}, Case{"é ü ß 中文 😀", false},
                         Case{"\x7f", true}, Case{"\xc2\x80", true}, Case{"\xc2\x85", true},
                         Case{"\xc2\x9f", true}, Case{"\xc2\xa0", false},
                         Case{"\xe2\x80\xa8", true}, Case{"\xe2\x80\xa9", true},
-                        Case{"\xe2\x80\xa7", false},
-                        Case{"\xef\xbb\xbf", false},
+                        Case{"\xe2\x80\xa7", false}, Case{"\xef\xbb\xbf", false},
                         Case{"\xef\xbf\xbd", false}, Case{"\xef\xbf\xbe", true},
-                        Case{"\xef\xbf\xbf", true}, Case{"\xf0\x9f\x98\x80", false}}) {
-    EXPECT_EQ(testing::yaml_changes(c.text), c.changes) << c.text;
+                        Case{"\xef\xbf\xbf", true}, Case{"\xf0\x9f\x98\x80", false},
+                        // member names: 1024 characters with their quotes are a key, 1025 not
+                        Case{member(std::string(1022, 'k')), false}, Case{member(std::string(1023, 'k')), true},
+                        Case{"{\n" + member(std::string(1023, 'k')) + "\n}", true},
+                        Case{member(std::string(1022, 'k') + "\\n"), true},
+                        Case{member(std::string(1020, 'k') + "\\n"), false},
+                        Case{member(std::string(1000, 'k') + "ééééééééééééééééééééé"), false},
+                        Case{member(std::string(1000, 'k') + "éééééééééééééééééééééééé"), true},
+                        Case{"  \"" + std::string(2000, 'v') + "\"", false}}) {
+    EXPECT_EQ(testing::yaml_changes(c.text), c.changes) << c.text.substr(0, 40) << " (" << c.text.size() << ")";
   }
 }
 
