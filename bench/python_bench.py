@@ -39,6 +39,13 @@ KINDS = {
     "rir-result": "RirResult",
 }
 
+# A small document of each kind.
+TINY = {
+    "license-classifications": "{}",
+    "repository-configuration": "{}",
+    "rir-result": "repository: {vcs: {revision: ''}, vcs_processed: {revision: ''}, config: }",
+}
+
 # (label, goal, how the goal reads)
 GOALS = [
     ("to_dict_fresh", 3.0, "to_dict (fresh) / json.loads time"),
@@ -115,11 +122,12 @@ def measure(kind, path, runs, whole):
     r = {}
     # Memory first, in a heap that has freed nothing yet (PyPy reuses what it
     # freed without handing it back), each tree kept while the next is made.
+    # Warmed up on a tiny document first: what the first calls make once
+    # (code, caches) is no part of a tree. A large tree freed here would
+    # leave memory that the next tree reuses unseen.
+    json.loads("[1]")
+    cls.from_yaml_str(TINY[kind]).to_dict()
     doc = load()
-    # Warmed up first: what the first calls make once (code, caches) is no
-    # part of a tree.
-    json.loads(text)
-    doc.to_dict()
     kept = []
     base = allocated()
     kept.append(json.loads(text))

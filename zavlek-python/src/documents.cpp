@@ -145,7 +145,7 @@ PyObject* document_to_dict(PyObject* self, PyObject*) {
     if (json_reader() == nullptr) return object_to_dict(node<K>(self));
     std::string text, error;
     if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
-    return plain_from_json(text);
+    return plain_from_json(std::move(text));
   });
 }
 

@@ -1,6 +1,7 @@
 #include "plain.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -221,16 +222,28 @@ class PlainProgram {
   }
 
   // A record not yet built: its plain value straight from the record, as
-  // a document's to_dict makes it, kept in the program as a finished value.
+  // a document's to_dict makes it. The values of all such records are read
+  // at once when the walk is over (run), so that the walk itself runs no
+  // Python code; the program holds a place for each meanwhile.
   void deferred(const Deferred* d) {
     std::string text, error;
     if (!d->ops->plain(d->record, text, error)) raise_text(PyExc_ValueError, error);
-    owned_.push_back(Ref::steal(plain_from_json(text)));
-    ops_.push_back(owned_.back().get());
+    deferred_text_ += deferred_at_.empty() ? '[' : ',';
+    deferred_text_ += text;
+    deferred_at_.push_back(ops_.size());
+    ops_.push_back(Py_None);
   }
 
   // Runs the program: the plain value of the walked tree.
   PyObject* run() {
+    if (!deferred_at_.empty()) {
+      deferred_text_ += ']';
+      Ref values = Ref::steal(plain_from_json(std::move(deferred_text_)));
+      for (std::size_t i = 0; i < deferred_at_.size(); ++i) {
+        owned_.push_back(Ref::checked(PySequence_GetItem(values.get(), static_cast<Py_ssize_t>(i))));
+        ops_[deferred_at_[i]] = owned_.back().get();
+      }
+    }
     const auto size = static_cast<Py_ssize_t>(ops_.size());
     // The program and what the interpreter makes to run it.
     report_memory(static_cast<std::size_t>(size) * kOpBytes + (owned_.size() + 2) * kObjectBytes);
@@ -259,6 +272,8 @@ class PlainProgram {
   const bool copy_dicts_;
   std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
   std::vector<Ref> owned_;
+  std::string deferred_text_;  // a JSON array of the deferred records' values
+  std::vector<std::size_t> deferred_at_;  // their places in ops_
 };
 
 // plain(value, depth): the plain form of a value met in a dict the build
@@ -328,8 +343,9 @@ PyObject* json_reader() {
   return reader;
 }
 
-PyObject* plain_from_json(std::string_view text) {
+PyObject* plain_from_json(std::string text) {
   Ref data = Ref::checked(PyByteArray_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+  std::string().swap(text);
   report_objects(2);
   return check(PyObject_CallOneArg(json_reader(), data.get()));
 }

@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+#include <string>
+
 #include "object.h"
 
 namespace zavlek::py {
@@ -21,7 +23,8 @@ PyObject* json_reader();
 // The plain value of compact JSON text (JsonWriter's Compact style) read by
 // json_reader(), which must exist: the dicts and lists come out exactly as
 // `json.loads` makes them, built inside the interpreter at a fraction of what
-// objects made through the C API cost.
-PyObject* plain_from_json(std::string_view text);
+// objects made through the C API cost. The text is freed once the
+// interpreter holds its copy, before it is read.
+PyObject* plain_from_json(std::string text);
 
 }  // namespace zavlek::py

@@ -83,6 +83,17 @@ def test_to_dict_of_records_not_yet_read_is_their_plain_conversion():
     assert everything(curations) == everything(read)
 
 
+def test_to_dict_of_records_not_yet_read_among_other_values():
+    fresh = RepositoryConfiguration.from_yaml_file(CONFIGURATION).curations.packages
+    read = RepositoryConfiguration.from_yaml_file(CONFIGURATION).curations.packages
+    assert len(fresh) >= 2
+    read[0].keys()
+    mixed = Object("M", {"v": [fresh[1], 5, read[0], {"k": fresh[0], "n": None}, fresh[1], "x", []]})
+    assert mixed.to_dict() == {
+        "v": [read[1].to_dict(), 5, read[0].to_dict(), {"k": read[0].to_dict(), "n": None}, read[1].to_dict(), "x", []]
+    }
+
+
 def test_records_outlive_their_document():
     doc = LicenseClassifications.from_yaml_file(CLASSIFICATIONS)
     categories = doc.categories

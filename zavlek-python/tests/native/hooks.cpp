@@ -148,7 +148,7 @@ PyObject* plain(PyObject*, PyObject* arg) {
     }
     if (!ok) zavlek::py::raise_text(PyExc_ValueError, "no such case");
     if (zavlek::py::json_reader() == nullptr) zavlek::py::raise_text(PyExc_RuntimeError, "no JSON reader");
-    return zavlek::py::plain_from_json(w.text());
+    return zavlek::py::plain_from_json(w.take());
   });
 }
 
