@@ -1,131 +1,264 @@
-"""Speed of the Python module on a large license-classifications document and
-a large repository configuration.
+"""The Python goals of the module, measured under pypy3 side by side with
+pypy3's own json.loads of the same document's JSON text.
 
-Run with the package on the path, e.g.
-    PYTHONPATH=build/python pypy3 bench/python_bench.py [categorizations] [runs] [package-curations]
+    PYTHONPATH=build/python pypy3 bench/python_bench.py [--sizes 10,100,500] [--runs 5]
+        [--kinds license-classifications,repository-configuration] [--generator build/bench/zavlek_generate_document]
 
-Reports for each document, per entry (category or categorization; package
-curation or package configuration), the best of several runs of:
-from_yaml_str, to_json, the root build (first access), to_dict, and pypy3's
-own json.loads of the document's JSON text for comparison.
+For every document kind and size (megabytes of YAML, made by the C++
+generator), one fresh interpreter loads the file and measures, each figure the
+median of several runs:
+- to_dict on a freshly loaded document (its root not built) against
+  json.loads, and the memory of its result against json.loads's tree;
+- the first attribute access (the root build) against json.loads, and the
+  memory of the root Object tree then, against json.loads's tree;
+- reading the whole Object tree (every field of every record) the same way,
+  up to --whole-up-to megabytes (100 by default: it is slow);
+- to_dict repeated on one document;
+- the time per megabyte of YAML of loading, to_dict and the root build at
+  the smallest and the largest size (the cost stays linear when their ratio
+  is near 1; entries are not always in proportion to the text: an RIR
+  result's dependency trees grow faster than its package count).
+Memory is what the C library's allocator holds after full collections
+(PyPy's heap and everything made through the C API both live there); it is
+read to within a few percent (a memory goal is marked met within 5%), and
+only the sizes of 10 MB and more say much.
 """
+import argparse
+import gc
 import json
+import os
+import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
-from zavlek.rir import LicenseClassifications, RepositoryConfiguration
+KINDS = {
+    "license-classifications": "LicenseClassifications",
+    "repository-configuration": "RepositoryConfiguration",
+    "rir-result": "RirResult",
+}
+
+# (label, goal, how the goal reads)
+GOALS = [
+    ("to_dict_fresh", 3.0, "to_dict (fresh) / json.loads time"),
+    ("to_dict_memory", 1.0, "to_dict result / json.loads tree memory"),
+    ("root_build", 2.0, "root build / json.loads time"),
+    ("root_memory", 2.0, "root Object tree / json.loads tree memory"),
+    ("whole_read", None, "whole Object tree read / json.loads and the same read time"),
+    ("whole_memory", None, "whole Object tree / json.loads tree memory"),
+    ("to_dict_again", None, "to_dict repeated / json.loads time"),
+]
+LINEAR = [("load", "from_yaml_file"), ("to_dict", "to_dict (fresh)"), ("root", "root build"), ("loads", "json.loads")]
 
 
-def make_text(categorizations, categories=200):
-    lines = ["categories:"]
-    names = ["category-%d" % i for i in range(categories)]
-    for i, name in enumerate(names):
-        lines.append("- name: %s" % name)
-        if i % 3:
-            lines.append("  description: Licenses of kind %d, with conditions of their own" % i)
-    lines.append("categorizations:")
-    for i in range(categorizations):
-        lines.append("- id: LicenseRef-example-%d" % i)
-        picked = {names[(i * 7 + k * 13) % categories] for k in range(1 + i % 4)}
-        lines.append("  categories: [%s]" % ", ".join(sorted(picked)))
-    return "\n".join(lines) + "\n", categories + categorizations
+_mallinfo = None
 
 
-LICENSES = ["Apache-2.0", "MIT", "BSD-3-Clause", "GPL-2.0-only", "LGPL-2.1-or-later"]
+def allocated():
+    """Bytes the C library's allocator holds once collections free nothing
+    more (PyPy frees a dropped tree of objects made through the C API one
+    level per major collection)."""
+    global _mallinfo
+    if _mallinfo is None:
+        import cffi
+
+        ffi = cffi.FFI()
+        ffi.cdef(
+            "struct mallinfo2 { size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks,"
+            " fordblks, keepcost; }; struct mallinfo2 mallinfo2(void);"
+        )
+        _mallinfo = ffi.dlopen(None).mallinfo2
+    held, steady = None, 0
+    for _ in range(100):
+        gc.collect()
+        info = _mallinfo()
+        now = info.uordblks + info.hblkhd
+        steady = steady + 1 if held is not None and abs(now - held) < 65536 else 0
+        held = now
+        if steady == 3:
+            break
+    return held
 
 
-def make_repository_configuration(curations):
-    lines = [
-        "analyzer:",
-        "  allow_dynamic_versions: true",
-        "  enabled_package_managers: [Gradle, Maven, NPM]",
-        "excludes:",
-        "  paths:",
-        "  - {pattern: 'docs/**', reason: DOCUMENTATION_OF, comment: Documentation}",
-        "resolutions:",
-        "  rule_violations:",
-        "  - {message: 'The package .*', reason: CANT_FIX_EXCEPTION, comment: Accepted}",
-        "curations:",
-        "  packages:",
-    ]
-    for i in range(curations):
-        name = "lib-%d" % i
-        lines += [
-            "  - id: 'Maven:org.example:%s:'" % name,
-            "    curations:",
-            "      comment: Metadata of %s corrected." % name,
-            "      concluded_license: %s OR %s" % (LICENSES[i % 5], LICENSES[(i * 3) % 5]),
-            "      purl: pkg:maven/org.example/%s@1.%d" % (name, i % 20),
-            "      authors: [Ann Example, Bob]",
-            "      homepage_url: https://%s.example.org" % name,
-            "      vcs: {type: Git, url: 'https://git.example.org/%s.git', revision: v1.%d}" % (name, i % 20),
-            "      is_modified: %s" % ("true" if i % 2 else "false"),
-            "      labels: {team: platform, tier: %d}" % (i % 4),
-        ]
-    lines.append("package_configurations:")
-    for i in range(curations):
-        name = "pad-%d" % i
-        lines += [
-            "- id: 'NPM:@example:%s:1.%d.0'" % (name, i % 20),
-            "  vcs: {type: git, url: 'https://github.com/example/%s.git', revision: v1.0}" % name,
-            "  source_code_origin: VCS",
-            "  path_excludes:",
-            "  - {pattern: 'test/**', reason: TEST_OF}",
-            "  license_finding_curations:",
-            "  - {path: LICENSE, start_lines: '1, %d', detected_license: %s, concluded_license: %s, "
-            "reason: DOCUMENTATION_OF, comment: The license file}" % (i % 50, LICENSES[i % 5], LICENSES[(i + 1) % 5]),
-        ]
-    return "\n".join(lines) + "\n", 2 * curations
-
-
-def best(runs, fn):
+def median_time(runs, prepare, step):
     times = []
-    result = None
     for _ in range(runs):
+        state = prepare()
+        gc.collect()
         start = time.perf_counter()
-        result = fn()
+        step(state)
         times.append(time.perf_counter() - start)
-    return min(times), result
+    return statistics.median(times)
 
 
-def measure(cls, text, records, runs):
-    print("%s: %d entries, %.1f MB of YAML" % (cls.__name__, records, len(text) / 1e6))
+def walk(value, Object):
+    # Reads every field of every record, as a program that browses all.
+    stack = [value]
+    while stack:
+        v = stack.pop()
+        if isinstance(v, Object):
+            stack.extend(v.values())
+        elif type(v) is list:
+            stack.extend(v)
+        elif type(v) is dict:
+            stack.extend(v.values())
 
-    load, doc = best(runs, lambda: cls.from_yaml_str(text))
-    to_json, json_text = best(runs, doc.to_json)
 
-    def build():
-        fresh = cls.from_yaml_str(text)
-        start = time.perf_counter()
-        fresh.keys()
-        return time.perf_counter() - start
+def measure(kind, path, runs, whole):
+    import zavlek.rir
 
-    build_time = min(build() for _ in range(runs))
+    cls = getattr(zavlek.rir, KINDS[kind])
+    Object = zavlek.rir.Object
+    load = lambda: cls.from_yaml_file(path)  # noqa: E731
+    text = load().to_json()
+    r = {}
+    # Memory first, in a heap that has freed nothing yet (PyPy reuses what it
+    # freed without handing it back), each tree kept while the next is made.
+    doc = load()
+    # Warmed up first: what the first calls make once (code, caches) is no
+    # part of a tree.
+    json.loads(text)
+    doc.to_dict()
+    kept = []
+    base = allocated()
+    kept.append(json.loads(text))
+    now = allocated()
+    r["loads_memory"], base = now - base, now
+    kept.append(doc.to_dict())
+    now = allocated()
+    r["to_dict_memory"], base = now - base, now
     doc.keys()
-    to_dict, plain = best(runs, doc.to_dict)
-    loads, loaded = best(runs, lambda: json.loads(json_text))
-    assert loaded == plain
+    r["root_memory"] = allocated() - base
+    if whole:
+        walk(dict(doc.items()), Object)
+        r["whole_memory"] = allocated() - base
+    del kept, doc
 
-    def row(label, seconds):
-        print("  %-22s %9.1f ms %9.0f ns/entry %6.2fx json.loads" % (label, seconds * 1e3, seconds / records * 1e9, seconds / loads))
+    r["load"] = median_time(runs, lambda: None, lambda _: load())
+    r["loads"] = median_time(runs, lambda: None, lambda _: json.loads(text))
+    r["to_dict"] = median_time(runs, load, lambda doc: doc.to_dict())
+    r["root"] = median_time(runs, load, lambda doc: doc.keys())
+    if whole:
+        r["whole"] = median_time(runs, load, lambda doc: walk(dict(doc.items()), Object))
+        r["loads_walk"] = median_time(runs, lambda: None, lambda _: walk(json.loads(text), Object))
+    doc = load()
+    doc.to_dict()
+    r["to_dict_again"] = median_time(runs, lambda: doc, lambda d: d.to_dict())
+    return r
 
-    row("from_yaml_str", load)
-    row("to_json", to_json)
-    row("root build", build_time)
-    row("to_dict", to_dict)
-    row("root build + to_dict", build_time + to_dict)
-    row("json.loads (pypy3)", loads)
+
+def ratios(r):
+    loads, memory = r["loads"], max(r["loads_memory"], 1)
+    return {
+        "to_dict_fresh": r["to_dict"] / loads,
+        "to_dict_memory": r["to_dict_memory"] / memory,
+        "root_build": r["root"] / loads,
+        "root_memory": r["root_memory"] / memory,
+        "whole_read": r["whole"] / r["loads_walk"] if "whole" in r else None,
+        "whole_memory": r["whole_memory"] / memory if "whole_memory" in r else None,
+        "to_dict_again": r["to_dict_again"] / loads,
+    }
+
+
+def generate(generator, kind, megabytes, path):
+    out = subprocess.run([generator, kind, str(megabytes), path], capture_output=True, text=True)
+    if out.returncode != 0:
+        return None
+    entries, size = out.stdout.split()
+    return int(entries), int(size)
+
+
+def loadable(kind):
+    import zavlek.rir
+
+    cls = getattr(zavlek.rir, KINDS[kind])
+    try:
+        cls.from_yaml_str("{}")
+    except ValueError as e:
+        return "cannot be loaded yet" not in str(e)
+    return True
 
 
 def main():
-    count = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    curations = int(sys.argv[3]) if len(sys.argv) > 3 else 20000
-    text, records = make_text(count)
-    measure(LicenseClassifications, text, records, runs)
-    text, records = make_repository_configuration(curations)
-    measure(RepositoryConfiguration, text, records, runs)
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--sizes", default="10,100,500", help="megabytes of YAML, comma-separated")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--kinds", default=",".join(KINDS))
+    parser.add_argument("--generator", default=os.path.join(here, "..", "build", "bench", "zavlek_generate_document"))
+    parser.add_argument("--whole-up-to", type=float, default=100,
+                        help="read the whole Object tree only up to this many megabytes")
+    parser.add_argument("--measure", nargs=4, metavar=("KIND", "PATH", "RUNS", "WHOLE"), help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.measure:
+        kind, path, runs, whole = args.measure
+        print(json.dumps(measure(kind, path, int(runs), whole == "1")))
+        return
 
+    sizes = [float(s) for s in args.sizes.split(",")]
+    results = {}  # kind -> [(megabytes, entries, bytes, figures)]
+    with tempfile.TemporaryDirectory() as directory:
+        for kind in args.kinds.split(","):
+            if not loadable(kind):
+                print("%s: skipped (not loadable in this build)" % kind, file=sys.stderr)
+                continue
+            for megabytes in sizes:
+                path = os.path.join(directory, "%s.yml" % kind)
+                made = generate(args.generator, kind, megabytes, path)
+                if made is None:
+                    print("%s: skipped (the generator does not make it)" % kind, file=sys.stderr)
+                    break
+                entries, size = made
+                print("measuring %s, %.0f MB, %d entries ..." % (kind, size / 1e6, entries), file=sys.stderr)
+                out = subprocess.run(
+                    [sys.executable, os.path.abspath(__file__), "--measure", kind, path, str(args.runs),
+                     "1" if megabytes <= args.whole_up_to else "0"],
+                    capture_output=True,
+                    text=True,
+                )
+                os.remove(path)
+                if out.returncode != 0:
+                    print(out.stderr, file=sys.stderr)
+                    sys.exit(1)
+                results.setdefault(kind, []).append((megabytes, entries, size, json.loads(out.stdout)))
+
+    print("Python goals under pypy3, against pypy3's json.loads of the same document's JSON text")
+    print("(medians of %d runs; memory held after a full collection)" % args.runs)
+    print()
+    header = ["document", "YAML", "entries", "json.loads"] + ["%s%s" % (label, "" if goal is None else " (goal <= %gx)" % goal) for _, goal, label in GOALS]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for kind, rows in results.items():
+        for megabytes, entries, size, r in rows:
+            q = ratios(r)
+            cells = [KINDS[kind], "%.0f MB" % (size / 1e6), str(entries),
+                     "%.0f ms, %.0f MB" % (r["loads"] * 1e3, r["loads_memory"] / 1e6)]
+            for key, goal, _ in GOALS:
+                if q[key] is None:
+                    cells.append("-")
+                    continue
+                # Memory is read to within a few percent.
+                slack = 1.05 if key.endswith("memory") else 1.0
+                mark = "" if goal is None else (" ok" if q[key] <= goal * slack else " MISSED")
+                cells.append("%.2fx%s" % (q[key], mark))
+            print("| " + " | ".join(cells) + " |")
+    print()
+    print("Cost per megabyte of YAML, smallest against largest size (goal: within 1.2x; json.loads for")
+    print("comparison: how far the machine itself strays)")
+    print()
+    print("| document | step | smallest | largest | ratio |")
+    print("|---|---|---|---|---|")
+    for kind, rows in results.items():
+        if len(rows) < 2:
+            continue
+        small, large = rows[0], rows[-1]
+        for key, label in LINEAR:
+            a = small[3][key] / small[2] * 1e9
+            b = large[3][key] / large[2] * 1e9
+            mark = "" if key == "loads" else (" ok" if b / a <= 1.2 else " MISSED")
+            print("| %s | %s | %.1f ms/MB (%.0f MB) | %.1f ms/MB (%.0f MB) | %.2fx%s |"
+                  % (KINDS[kind], label, a, small[2] / 1e6, b, large[2] / 1e6, b / a, mark))
 
 if __name__ == "__main__":
     main()

@@ -2,7 +2,7 @@
 //
 //   zavlek_bench [megabytes] [license-categorizations] [package-curations]
 //   zavlek_bench rir FILE|MEGABYTES     an RIR result: reading, memory, JSON
-//   zavlek_bench libyaml FILE           bare libyaml parsing only, in seconds
+//   zavlek_bench libyaml FILE [RUNS]    bare libyaml parsing only: the median, in seconds
 #include <yaml.h>
 
 #include <algorithm>
@@ -247,9 +247,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "libyaml") == 0) {
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "libyaml") == 0) {
     std::string text = read_file(argv[2]);
-    std::printf("%.6f\n", median_of(5, [&] { bare_libyaml(text); }));
+    int runs = argc == 4 ? std::atoi(argv[3]) : 5;
+    std::printf("%.6f\n", median_of(runs > 0 ? runs : 1, [&] { bare_libyaml(text); }));
     return 0;
   }
   std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64;

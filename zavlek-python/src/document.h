@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "object.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -29,10 +30,14 @@ std::string read_file(std::string_view path);
 class LoadedDocument {
  public:
   virtual ~LoadedDocument() = default;
-  // The root record as an Object, through the Python writer.
-  virtual Ref build_root() const = 0;
+  // The root record as an Object, through the Python writer; the records
+  // nested in it are deferred, kept alive by `owner` (which owns this).
+  virtual Ref build_root(const Owner& owner) const = 0;
   // The pretty JSON text; false with `error` set when a writer fails.
   virtual bool to_json(std::string& out, std::string& error) const = 0;
+  // The compact JSON text that the interpreter's JSON reader turns into the
+  // document's plain dicts and lists (plain.h); as to_json.
+  virtual bool to_plain_json(std::string& out, std::string& error) const = 0;
 };
 
 // Reads (and validates) one document kind. Returns null with `error` set to

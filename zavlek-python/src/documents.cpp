@@ -36,7 +36,10 @@ const char* type_name() {
 struct DocumentData {
   PyObject_HEAD
   LoadedDocument* doc;  // null only in an instance made by object.__new__
-  PyObject* root;       // the cached root Object, or null before the first build
+  // Owns `doc`, shared with the deferred records of the root's tree, which
+  // may outlive the instance.
+  Owner* owner;
+  PyObject* root;  // the cached root Object, or null before the first build
 };
 
 // The receiver of a method or slot of class K. PyPy's slot wrappers do not
@@ -57,13 +60,13 @@ template <int K>
 ObjectData* node(PyObject* self) {
   DocumentData* d = data_of<K>(self);
   if (d->root == nullptr) {
-    Ref root = d->doc->build_root();
+    Ref root = d->doc->build_root(*d->owner);
     // Building runs Python code; another caller may have stored a root
     // meanwhile. The first stored root wins.
     if (d->root == nullptr) d->root = root.release();
   }
   if (!is_object(d->root)) raise_type_mismatch(d->root, "Object");
-  return reinterpret_cast<ObjectData*>(d->root);
+  return object_data(d->root);
 }
 
 PyObject* new_document(int index, Source source) {
@@ -79,11 +82,14 @@ PyObject* new_document(int index, Source source) {
   // a failed load freed it already.
   if (!doc) raise_text(PyExc_ValueError, error);
   report_objects(1, document_bytes(size));
+  std::shared_ptr<LoadedDocument> shared(std::move(doc));
+  auto owner = std::make_unique<Owner>(shared);
   PyTypeObject* type = &document_types[index];
   PyObject* self = type->tp_alloc(type, 0);
   if (self == nullptr) raise();
   auto* d = reinterpret_cast<DocumentData*>(self);
-  d->doc = doc.release();
+  d->doc = shared.get();
+  d->owner = owner.release();
   d->root = nullptr;
   return self;
 }
@@ -129,9 +135,18 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
   });
 }
 
+// Written straight from the records, without building the root: the same
+// dicts and lists as the root's plain conversion, made by the interpreter's
+// JSON reader (plain.h). Without that reader, from the root.
 template <int K>
 PyObject* document_to_dict(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_to_dict(node<K>(self)); });
+  return guard<PyObject*>(nullptr, [&] {
+    DocumentData* d = data_of<K>(self);
+    if (json_reader() == nullptr) return object_to_dict(node<K>(self));
+    std::string text, error;
+    if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
+    return plain_from_json(text);
+  });
 }
 
 template <int K>
@@ -266,7 +281,7 @@ PyGetSetDef document_getset[] = {
 void document_dealloc(PyObject* self) {
   auto* d = reinterpret_cast<DocumentData*>(self);
   Py_XDECREF(d->root);
-  delete d->doc;
+  delete d->owner;
   Py_TYPE(self)->tp_free(self);
 }
 

@@ -86,7 +86,35 @@ ObjectData* object_data(PyObject* self) {
     raise_text(PyExc_TypeError, "uninitialised " + std::string(Py_TYPE(self)->tp_name) +
                                     " instance: Object instances are made by calling the class");
   }
+  if (o->deferred != nullptr) build_deferred(o);
   return o;
+}
+
+void build_deferred(ObjectData* o) {
+  Deferred* deferred = o->deferred;
+  // Building runs Python code (a record class may be made), during which
+  // another caller may build the same instance: the first to finish wins,
+  // and this call's own copies keep the record alive until it returns.
+  const Owner owner = deferred->owner;
+  const void* record = deferred->record;
+  const DeferredOps* ops = deferred->ops;
+  const Py_ssize_t count = o->shape->count;
+  PyObject** values = allocate_values(count);
+  try {
+    ops->build(record, owner, values);
+  } catch (...) {
+    std::free(values);
+    throw;
+  }
+  if (o->deferred != deferred) {
+    for (Py_ssize_t i = 0; i < count; ++i) Py_DECREF(values[i]);
+    std::free(values);
+    return;
+  }
+  o->values = values;
+  o->deferred = nullptr;
+  delete deferred;
+  report_objects(0, static_cast<std::size_t>(count) * sizeof(PyObject*));
 }
 
 PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, PyObject** values) {
@@ -102,6 +130,22 @@ PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, Py
   o->type_name = type_name;
   o->shape = shape;
   o->values = values;
+  o->deferred = nullptr;
+  return self;
+}
+
+PyObject* deferred_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, Deferred* deferred) {
+  PyObject* self = cls->tp_alloc(cls, 0);
+  if (self == nullptr) {
+    delete deferred;
+    Py_DECREF(type_name);
+    raise();
+  }
+  auto* o = reinterpret_cast<ObjectData*>(self);
+  o->type_name = type_name;
+  o->shape = shape;
+  o->values = nullptr;
+  o->deferred = deferred;
   return self;
 }
 
@@ -175,8 +219,11 @@ PyObject* object_new(PyTypeObject* cls, PyObject* args, PyObject* kwargs) {
 
 void object_dealloc(PyObject* self) {
   auto* o = reinterpret_cast<ObjectData*>(self);
+  delete o->deferred;
   if (o->shape != nullptr) {
-    for (Py_ssize_t i = 0; i < o->shape->count; ++i) Py_XDECREF(o->values[i]);
+    if (o->values != nullptr) {
+      for (Py_ssize_t i = 0; i < o->shape->count; ++i) Py_XDECREF(o->values[i]);
+    }
     release_shape(o->shape);
   }
   std::free(o->values);
@@ -316,6 +363,7 @@ PyObject* object_getattro(PyObject* self, PyObject* name) {
     }
     ObjectData* o = reinterpret_cast<ObjectData*>(self);
     if (o->type_name == nullptr) raise_no_attribute(type_qualname(self), name);
+    if (o->deferred != nullptr) build_deferred(o);
     const Py_ssize_t i = find_field(o, name);
     if (i < 0) raise_no_attribute(utf8(o->type_name), name);
     Py_INCREF(o->values[i]);

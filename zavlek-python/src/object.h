@@ -5,6 +5,8 @@
 
 #include <Python.h>
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "py.h"
@@ -30,11 +32,36 @@ struct Shape {
 // A shape of the given field names (interned), living for the whole process.
 Shape* immortal_shape(const std::string_view* keys, std::size_t count);
 
+// What keeps a document's records alive (the loaded document, shared).
+using Owner = std::shared_ptr<const void>;
+
+// How the fields of a record's Object are made from the record (one table
+// per record type; serializer.h).
+struct DeferredOps {
+  // The record's field values, as shape->count new references in `values`;
+  // raises on failure (nothing is then left in `values`).
+  void (*build)(const void* record, const Owner& owner, PyObject** values);
+  // The record's plain value as compact JSON text (plain.h); false with
+  // `error` set when a value's writer fails.
+  bool (*plain)(const void* record, std::string& out, std::string& error);
+};
+
+// An Object made for a record nested in a document holds the record until
+// its fields are first needed: a document's tree is built as far as it is
+// read. Building it once gives the same fields, values and identities as
+// building it at once would; the record's document stays alive meanwhile.
+struct Deferred {
+  Owner owner;
+  const void* record;
+  const DeferredOps* ops;
+};
+
 struct ObjectData {
   PyObject_HEAD
   PyObject* type_name;  // `str`; null only in an instance made by object.__new__
   Shape* shape;
-  PyObject** values;  // shape->count references
+  PyObject** values;    // shape->count references; null while deferred
+  Deferred* deferred;   // set until the fields are built
 };
 
 // The class `Object`, made ready on first use.
@@ -46,8 +73,13 @@ void adopt_object_type(PyTypeObject* type);
 inline bool is_object(PyObject* o) { return PyObject_TypeCheck(o, object_type()); }
 
 // The instance behind `self`, checked: an instance of Object or a subclass
-// (else the type mismatch naming Object) that was made by its constructor.
+// (else the type mismatch naming Object) that was made by its constructor;
+// its fields are built if they were deferred.
 ObjectData* object_data(PyObject* self);
+
+// Builds the fields of a deferred instance (object_data does it for every
+// operation). Raises what building raises; the instance stays deferred then.
+void build_deferred(ObjectData* o);
 
 // --- Making instances -----------------------------------------------------------
 
@@ -57,6 +89,11 @@ PyObject** allocate_values(Py_ssize_t count);
 // Allocates an instance of `cls` holding the three parts; steals all of them
 // (also on failure).
 PyObject* fill_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, PyObject** values);
+
+// Allocates an instance of `cls` whose fields are built from a record on
+// first use; steals `type_name` and `deferred` (also on failure). `shape`
+// lives for the whole process.
+PyObject* deferred_instance(PyTypeObject* cls, PyObject* type_name, Shape* shape, Deferred* deferred);
 
 // A new instance of `cls` from a `str` type name and a dict (or null): the
 // constructor's work without the argument checks.

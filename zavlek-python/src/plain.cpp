@@ -177,7 +177,12 @@ class PlainProgram {
         PyFloat_CheckExact(value)) {
       ops_.push_back(value);
     } else if (Py_TYPE(value) == object_type() || is_registry_class(Py_TYPE(value))) {
-      object(object_data(value), depth);
+      auto* o = reinterpret_cast<ObjectData*>(value);
+      if (o->deferred != nullptr && json_reader() != nullptr) {
+        deferred(o->deferred);
+      } else {
+        object(object_data(value), depth);
+      }
     } else if (PyList_Check(value)) {
       const Py_ssize_t size = PyList_GET_SIZE(value);
       if (size > 0) {
@@ -213,6 +218,15 @@ class PlainProgram {
     ops_.push_back(builder_.object_op);
     ops_.push_back(names_tuple(o->shape));
     push_count(o->shape->count);
+  }
+
+  // A record not yet built: its plain value straight from the record, as
+  // a document's to_dict makes it, kept in the program as a finished value.
+  void deferred(const Deferred* d) {
+    std::string text, error;
+    if (!d->ops->plain(d->record, text, error)) raise_text(PyExc_ValueError, error);
+    owned_.push_back(Ref::steal(plain_from_json(text)));
+    ops_.push_back(owned_.back().get());
   }
 
   // Runs the program: the plain value of the walked tree.
@@ -266,6 +280,58 @@ PyObject* object_to_dict(ObjectData* o) {
   PlainProgram program(plain_builder(), true);
   program.object(o, 0);
   return program.run();
+}
+
+namespace {
+
+// Runs the interpreter's JSON reader on compact text handed over as a
+// `bytearray`: the text decoded from it is made by the interpreter and never
+// handed to C, so it gets no C-level twin (a `str` made through the C API
+// would keep a C-side copy of the whole text until the collector frees it).
+// A memoryview over the C++ text would save one copy, but under PyPy each
+// one made through the C API leaks a little memory.
+constexpr const char* kReadSource = R"(
+def read(data, loads=loads, error=error):
+    return loads(data.decode(), error)
+)";
+
+// Looked up once per process: null where the interpreter has no such reader.
+PyObject* make_json_reader() {
+  Ref module = Ref::steal(PyImport_ImportModule("_pypyjson"));
+  Ref decoder = module ? Ref::steal(PyImport_ImportModule("json.decoder")) : Ref();
+  Ref loads = decoder ? Ref::steal(PyObject_GetAttrString(module.get(), "loads")) : Ref();
+  Ref error_class = loads ? Ref::steal(PyObject_GetAttrString(decoder.get(), "JSONDecodeError")) : Ref();
+  if (!error_class) {
+    PyErr_Clear();
+    return nullptr;
+  }
+  Ref globals = Ref::checked(PyDict_New());
+  Ref no_builtins = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
+  check_rc(PyDict_SetItemString(globals.get(), "loads", loads.get()));
+  check_rc(PyDict_SetItemString(globals.get(), "error", error_class.get()));
+  Ref ran = Ref::checked(PyRun_String(kReadSource, Py_file_input, globals.get(), globals.get()));
+  PyObject* read = PyDict_GetItemString(globals.get(), "read");
+  if (read == nullptr) throw std::logic_error("the JSON reader lacks its function");
+  return new_ref(read);
+}
+
+}  // namespace
+
+PyObject* json_reader() {
+  static PyObject* reader = nullptr;
+  static bool looked = false;
+  if (!looked) {
+    reader = make_json_reader();
+    looked = true;
+  }
+  return reader;
+}
+
+PyObject* plain_from_json(std::string_view text) {
+  Ref data = Ref::checked(PyByteArray_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+  report_objects(2);
+  return check(PyObject_CallOneArg(json_reader(), data.get()));
 }
 
 }  // namespace zavlek::py

@@ -13,4 +13,15 @@ namespace zavlek::py {
 // everything else stays as it is.
 PyObject* object_to_dict(ObjectData* o);
 
+// The interpreter's own JSON reader (PyPy's `_pypyjson.loads`, what
+// `json.loads` runs), taken once from its builtin module so that nothing
+// Python code does to `json` changes a conversion; null where there is none.
+PyObject* json_reader();
+
+// The plain value of compact JSON text (JsonWriter's Compact style) read by
+// json_reader(), which must exist: the dicts and lists come out exactly as
+// `json.loads` makes them, built inside the interpreter at a fraction of what
+// objects made through the C API cost.
+PyObject* plain_from_json(std::string_view text);
+
 }  // namespace zavlek::py

@@ -32,6 +32,7 @@ RecordBinding& binding_of(const RecordInfo& info) {
 }  // namespace
 
 PyWriter::~PyWriter() {
+  for (PyObject* value : fields_) Py_XDECREF(value);
   for (PyObject* value : values_) Py_XDECREF(value);
   for (Frame& frame : frames_) {
     Py_XDECREF(frame.dict);
@@ -58,6 +59,33 @@ bool PyWriter::failed(std::string message) {
     message_ = std::move(message);
   }
   return false;
+}
+
+bool PyWriter::defers(const RecordInfo& info) {
+  if (!owner_ || frames_.empty() || failed_) return false;
+  try {
+    RecordBinding& binding = binding_of(info);
+    if (binding.cls == nullptr) binding.cls = class_for(binding.name);
+    return plain_class(binding.cls);
+  } catch (const Raised&) {
+    python_failed();
+    return true;  // defer() reports the failure
+  }
+}
+
+bool PyWriter::put_deferred(const RecordInfo& info, const void* record, const DeferredOps& ops) {
+  if (failed_) return false;
+  RecordBinding& binding = *static_cast<RecordBinding*>(info.binding);
+  PyObject* object = nullptr;
+  try {
+    Py_INCREF(binding.name);
+    object = deferred_instance(reinterpret_cast<PyTypeObject*>(binding.cls), binding.name, binding.shape,
+                               new Deferred{owner_, record, &ops});
+  } catch (const Raised&) {
+    return python_failed();
+  }
+  text_bytes_ += sizeof(Deferred);
+  return put(object);
 }
 
 bool PyWriter::put(PyObject* value) {
@@ -137,6 +165,14 @@ bool PyWriter::end_struct(const RecordInfo& info) {
   }
   const std::size_t base = frames_.back().base;
   frames_.pop_back();
+  if (fields_only_ && frames_.empty()) {
+    // The values go to the instance being built (take_fields).
+    if (result_ != nullptr || !fields_.empty()) return failed("more than one value written at the top level");
+    fields_.assign(values_.begin() + static_cast<std::ptrdiff_t>(base), values_.end());
+    values_.resize(base);
+    result_ = new_ref(Py_None);
+    return true;
+  }
   RecordBinding& binding = *static_cast<RecordBinding*>(info.binding);
   PyObject* object = nullptr;
   bool handed_over = false;  // make_object owns the field references from then on
@@ -241,6 +277,13 @@ Ref PyWriter::take() {
     raise_text(PyExc_ValueError, message_);
   }
   return Ref::steal(std::exchange(result_, nullptr));
+}
+
+void PyWriter::take_fields(PyObject** values, std::size_t count) {
+  take();
+  if (fields_.size() != count) raise_text(PyExc_ValueError, "a deferred record wrote no record");
+  std::copy(fields_.begin(), fields_.end(), values);
+  fields_.clear();
 }
 
 }  // namespace zavlek::py

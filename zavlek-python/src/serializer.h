@@ -10,6 +10,11 @@
 // Every call returns false on failure: the Python exception (or a message
 // that becomes a ValueError) is kept, and `take` raises it. Whatever was
 // built before the failure is released with the writer.
+//
+// A writer given the owner of a document's records defers the records
+// nested in what it writes: each becomes an Object of its class whose
+// fields are built on first use (object.h), so that reading a few fields of
+// a large document builds little more than what is read.
 #pragma once
 
 #include <Python.h>
@@ -18,9 +23,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "json/json_writer.h"
+#include "models/record.h"
 #include "models/writer.h"
+#include "object.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -28,6 +37,11 @@ namespace zavlek::py {
 class PyWriter {
  public:
   PyWriter() = default;
+  // Defers the records nested in what is written, keeping them alive
+  // through `owner`. With `fields_only`, the record written at the top
+  // level gives its field values (take_fields) instead of an Object.
+  explicit PyWriter(Owner owner, bool fields_only = false)
+      : owner_(std::move(owner)), fields_only_(fields_only) {}
   PyWriter(const PyWriter&) = delete;
   PyWriter& operator=(const PyWriter&) = delete;
   ~PyWriter();
@@ -53,10 +67,20 @@ class PyWriter {
 
   bool fail(std::string_view message);
 
+  // Whether the record of `info` about to be written is taken whole by
+  // `defer` (models/record.h asks): nested records of a writer with an
+  // owner, unless their class has been given a construction of its own.
+  bool defers(const RecordInfo& info);
+  template <class R>
+  bool defer(const R& record);
+
   // The one complete value written, as a new reference. Raises the kept
   // failure (a message as ValueError) when writing failed or nothing
   // complete was written.
   Ref take();
+  // The field values of the top-level record of a `fields_only` writer:
+  // `count` new references into `values`. Raises as `take`.
+  void take_fields(PyObject** values, std::size_t count);
 
  private:
   enum class Kind : std::uint8_t { Struct, Map, Seq };
@@ -72,9 +96,13 @@ class PyWriter {
   // Places a finished value (a new reference, or null for a failed C API
   // call) where the innermost open container expects it.
   bool put(PyObject* value);
+  bool put_deferred(const RecordInfo& info, const void* record, const DeferredOps& ops);
   bool python_failed();
   bool failed(std::string message);
 
+  Owner owner_;
+  bool fields_only_ = false;
+  std::vector<PyObject*> fields_;  // the top-level record's values (fields_only)
   std::vector<Frame> frames_;
   std::size_t made_ = 0;        // Python objects made, and the bytes of their
   std::size_t text_bytes_ = 0;  // texts: reported to the collector (memory.h)
@@ -87,5 +115,30 @@ class PyWriter {
   PyObject* error_value_ = nullptr;
   PyObject* error_tb_ = nullptr;
 };
+
+// The fields and the plain text of a deferred record of type R.
+template <class R>
+struct DeferredRecord {
+  static void build(const void* record, const Owner& owner, PyObject** values) {
+    PyWriter w(owner, true);
+    models::write_record(w, *static_cast<const R*>(record));
+    w.take_fields(values, models::field_count<R>);
+  }
+  static bool plain(const void* record, std::string& out, std::string& error) {
+    json::JsonWriter w(json::JsonWriter::Style::Compact);
+    if (!models::write_record(w, *static_cast<const R*>(record))) {
+      error = w.error();
+      return false;
+    }
+    out = w.take();
+    return true;
+  }
+  static constexpr DeferredOps ops{&build, &plain};
+};
+
+template <class R>
+bool PyWriter::defer(const R& record) {
+  return put_deferred(models::record_info<R>, &record, DeferredRecord<R>::ops);
+}
 
 }  // namespace zavlek::py

@@ -33,17 +33,32 @@ class TypedDocument final : public LoadedDocument {
     return true;
   }
 
-  Ref build_root() const override {
-    PyWriter w;
+  Ref build_root(const Owner& owner) const override {
+    PyWriter w(owner);
     models::write(w, loaded_->root, models::Codec<Root>::hint);
     return w.take();
   }
 
   bool to_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error);
+    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(4));
+  }
+
+  bool to_plain_json(std::string& out, std::string& error) const override {
+    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Compact, expected_json_size(2));
   }
 
  private:
+  // Room for the JSON text, a generous multiple of the YAML text's size:
+  // memory reserved but never written costs nothing, while growing a large
+  // text copies it. `factor` covers what JSON spells out that YAML need not
+  // (quotes, null fields, and for pretty text the indentation). Capped, so
+  // that a huge text never asks for more than the machine may grant at once.
+  std::size_t expected_json_size(std::size_t factor) const {
+    constexpr std::size_t kLargest = std::size_t{1} << 30;
+    const std::size_t size = source_.text().size();
+    return size < kLargest / factor ? factor * size + 4096 : kLargest;
+  }
+
   Source source_;
   std::optional<models::Loaded<Root>> loaded_;
 };

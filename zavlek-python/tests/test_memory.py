@@ -36,6 +36,7 @@ SCRIPT = textwrap.dedent(
     with open(path, "w") as f:
         f.write(source)
     obj = Object("A", {"f%d" % i: i for i in range(10)})
+    kept = []
 
     def step(i):
         if case.startswith("load file"):
@@ -45,6 +46,15 @@ SCRIPT = textwrap.dedent(
         elif case.startswith("browse"):
             doc = LicenseClassifications.from_yaml_str(source)
             len(doc.categorizations)
+        elif case.startswith("read"):
+            # Records read one by one and converted, and one kept past its
+            # document, which holds the document's records until it goes.
+            doc = LicenseClassifications.from_yaml_str(source)
+            kept.append(doc.categorizations[-1])
+            del kept[:-2]
+            [c.categories for c in doc.categorizations[::50]]
+            doc.categories[0].to_dict()
+            Object("L", {"all": doc.categorizations[:100]}).to_dict()
         elif case.startswith("to_dict"):
             LicenseClassifications.from_yaml_str(source).to_dict()
         elif case.startswith("to_json"):
@@ -87,6 +97,8 @@ CASES = [
     ("load large", 30, 60),
     ("browse small", 15000, 80),
     ("browse large", 12, 160),
+    ("read small", 30000, 80),
+    ("read large", 12, 160),
     ("to_dict small", 10000, 100),
     ("to_dict large", 12, 320),
     ("to_json large", 30, 120),

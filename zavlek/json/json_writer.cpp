@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "reading/scalar.h"
@@ -31,9 +33,12 @@ constexpr char kHex[] = "0123456789abcdef";
 
 }  // namespace
 
-JsonWriter::JsonWriter() { out_.reserve(128); }
+JsonWriter::JsonWriter(Style style, std::size_t expected_size) : style_(style) {
+  out_.reserve(expected_size > 128 ? expected_size : 128);
+}
 
 void JsonWriter::newline_indent() {
+  if (style_ == Style::Compact) return;
   out_ += '\n';
   out_.append(level_ * 2, ' ');
 }
@@ -59,12 +64,36 @@ void JsonWriter::member() {
   has_members_ = true;
 }
 
+namespace {
+
+// Whether any of the eight bytes of `word` needs an escape: a control
+// character, '"' or '\\'. Bytes of multi-byte UTF-8 sequences never do.
+inline bool needs_escape(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t quote = word ^ (kOnes * '"');
+  const std::uint64_t backslash = word ^ (kOnes * '\\');
+  const std::uint64_t control = (word - kOnes * 0x20) & ~word;
+  const std::uint64_t zero_quote = (quote - kOnes) & ~quote;
+  const std::uint64_t zero_backslash = (backslash - kOnes) & ~backslash;
+  return ((control | zero_quote | zero_backslash) & kHigh) != 0;
+}
+
+}  // namespace
+
 void JsonWriter::quoted(std::string_view text) {
   out_ += '"';
   const char* data = text.data();
   const std::size_t n = text.size();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  // Most texts need no escape at all: skip them eight bytes at a time.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    if (needs_escape(word)) break;
+  }
+  for (; i < n; ++i) {
     const char e = kEscapes[static_cast<unsigned char>(data[i])];
     if (e == 0) continue;
     out_.append(data + start, i - start);
@@ -107,7 +136,11 @@ bool JsonWriter::i64(std::int64_t value) {
 }
 
 bool JsonWriter::f64(double value) {
-  if (!std::isfinite(value)) return null();
+  if (!std::isfinite(value)) {
+    if (style_ == Style::Pretty) return null();
+    out_ += std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
+    return true;
+  }
   reading::append_json_float(out_, value);
   return true;
 }
@@ -137,7 +170,7 @@ bool JsonWriter::begin_map(std::string_view, std::size_t) {
 bool JsonWriter::key(std::string_view key) {
   member();
   quoted(key);
-  out_ += ": ";
+  out_ += style_ == Style::Pretty ? ": " : ":";
   return true;
 }
 

@@ -1,6 +1,10 @@
-// Pretty JSON text: two-space indent, ": " after member names, one member
-// per line, "{}"/"[]" for empty containers, no trailing newline. Implements
-// the writer protocol of models/writer.h.
+// JSON text, implementing the writer protocol of models/writer.h. Pretty
+// (the default): two-space indent, ": " after member names, one member per
+// line, "{}"/"[]" for empty containers, no trailing newline. Compact: no
+// whitespace at all, and NaN and the infinities as the tokens NaN, Infinity
+// and -Infinity, which Python's json module reads back as those floats; the
+// Python module hands such text to the interpreter's own JSON reader to
+// make a document's plain dicts and lists.
 #pragma once
 
 #include <cstddef>
@@ -14,13 +18,18 @@ namespace zavlek::json {
 
 class JsonWriter {
  public:
-  JsonWriter();
+  enum class Style : unsigned char { Pretty, Compact };
+
+  // `expected_size`: room for that much text is made at once, so that a
+  // large text is not copied as it grows.
+  explicit JsonWriter(Style style = Style::Pretty, std::size_t expected_size = 0);
 
   bool null();
   bool boolean(bool value);
   bool u64(std::uint64_t value);
   bool i64(std::int64_t value);
-  // NaN and infinities have no JSON form and are written as null.
+  // NaN and infinities have no JSON form: written as null (Pretty) or as
+  // Python's tokens (Compact).
   bool f64(double value);
   bool str(std::string_view value);
 
@@ -52,6 +61,7 @@ class JsonWriter {
 
   std::string out_;
   std::string error_;
+  Style style_;
   std::size_t level_ = 0;
   // Whether the innermost open container has had a member yet; a member's
   // nested container clears it while open and sets it again when closed.

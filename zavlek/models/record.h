@@ -434,11 +434,16 @@ bool write_record_entries(W& w, const R& v) {
   });
 }
 
-// Writes every field in declaration order.
+// Writes every field in declaration order. A writer may instead take the
+// record whole, to write its fields later (the Python writer builds nested
+// records on first use): it then offers `defers(info)` and `defer(record)`.
 template <class W, class R>
 bool write_record(W& w, const R& v) {
   static_assert(check_record<R>());
   const RecordInfo& info = record_info<R>;
+  if constexpr (requires { w.defer(v); }) {
+    if (w.defers(info)) return w.defer(v);
+  }
   return w.begin_struct(info) && for_each_field<R>([&](const auto& f, auto i) {
            using C = field_codec<decltype(f)>;
            return w.field(info, i) && C::write(w, member_of(f, v), C::hint);

@@ -208,6 +208,27 @@ TEST(JsonWriter, StringEscapes) {
   for (const auto& c : cases) EXPECT_EQ(quoted(c.text), c.json) << c.json;
 }
 
+TEST(JsonWriter, EscapesAnywhereInLongTexts) {
+  // Long texts are scanned several bytes at a time: each special byte must
+  // be found at every offset, also next to multi-byte characters and
+  // bytes just outside the escaped ranges.
+  const struct {
+    std::string_view special;
+    std::string_view json;
+  } specials[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string_view("\0", 1), "\\u0000"},
+                  {"\x1f", "\\u001f"}, {"\x20", " "}, {"\x21", "!"}, {"\x23", "#"}, {"\x5b", "["},
+                  {"\x5d", "]"}, {"\x7f", "\x7f"}, {"\xc3\xa9", "\xc3\xa9"}, {"\xe2\x82\xac", "\xe2\x82\xac"}};
+  for (const auto& c : specials) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      const std::string before(at, 'a');
+      const std::string after(19 - at, 'b');
+      const std::string text = before + std::string(c.special) + after;
+      EXPECT_EQ(quoted(std::string_view(text)), "\"" + before + std::string(c.json) + after + "\"") << c.json << " at " << at;
+    }
+  }
+  EXPECT_EQ(quoted("0123456789abcdef\"\"0123456789abcdef\t"), R"("0123456789abcdef\"\"0123456789abcdef\t")");
+}
+
 TEST(JsonWriter, MemberNamesAreEscaped) {
   constexpr std::string_view keys[] = {"we\"ird\n"};
   const RecordInfo info{"Weird", keys, 1};
@@ -256,6 +277,34 @@ TEST(JsonWriter, LongOutputGrows) {
   EXPECT_EQ(t.size(), 2 + 500 * (1 + 2 + 1002) + 499 + 1);
   EXPECT_EQ(t.substr(0, 6), "[\n  \"x");
   EXPECT_EQ(t.substr(t.size() - 5), "xx\"\n]");
+}
+
+TEST(JsonWriter, CompactStyleHasNoWhitespaceAndSpellsNonFiniteFloatsForPython) {
+  JsonWriter w(JsonWriter::Style::Compact);
+  w.begin_struct(kCategorization);
+  w.field(kCategorization, 0);
+  w.str("a b\n");
+  w.field(kCategorization, 1);
+  w.begin_seq(7);
+  for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity(), -0.0, 2.0}) {
+    w.element();
+    w.f64(v);
+  }
+  w.element();
+  w.begin_map("", 2);
+  w.key("k");
+  w.null();
+  w.key("e");
+  w.begin_seq(0);
+  w.end_seq();
+  w.end_map();
+  w.element();
+  w.begin_map("", 0);
+  w.end_map();
+  w.end_seq();
+  w.end_struct(kCategorization);
+  EXPECT_EQ(w.take(), R"({"id":"a b\n","categories":[NaN,Infinity,-Infinity,-0.0,2.0,{"k":null,"e":[]},{}]})");
 }
 
 }  // namespace

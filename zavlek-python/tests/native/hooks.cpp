@@ -7,11 +7,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 
+#include "json/json_writer.h"
 #include "object.h"
+#include "plain.h"
 #include "registry.h"
 #include "py.h"
 #include "serializer.h"
@@ -28,12 +31,14 @@ const RecordInfo child_info{"HookChild", child_keys, 2};
 constexpr std::string_view record_keys[] = {"id", "count", "ratio", "flag", "tags", "child", "extra", "run", "missing"};
 const RecordInfo record_info{"HookRecord", record_keys, 9};
 
-bool write_child(PyWriter& w, std::string_view name, double score) {
+template <class W>
+bool write_child(W& w, std::string_view name, double score) {
   return w.begin_struct(child_info) && w.field(child_info, 0) && w.str(name) && w.field(child_info, 1) &&
          w.f64(score) && w.end_struct(child_info);
 }
 
-bool write_record(PyWriter& w, std::int64_t index) {
+template <class W>
+bool write_record(W& w, std::int64_t index) {
   const RecordInfo& r = record_info;
   return w.begin_struct(r) &&                                               //
          w.field(r, 0) && w.str("MIT") &&                                   //
@@ -76,16 +81,74 @@ PyObject* many(PyObject*, PyObject* arg) {
   });
 }
 
+template <class W>
+bool write_scalars(W& w) {
+  return w.begin_seq(7) && w.element() && w.u64(std::numeric_limits<std::uint64_t>::max()) && w.element() &&
+         w.i64(std::numeric_limits<std::int64_t>::min()) && w.element() &&
+         w.f64(std::numeric_limits<double>::quiet_NaN()) && w.element() &&
+         w.f64(-std::numeric_limits<double>::infinity()) && w.element() && w.str("") && w.element() &&
+         w.str("plain ascii text") && w.element() && w.str("\xc5\xbe\xe2\x82\xac\xf0\x9f\x98\x80") && w.end_seq();
+}
+
 // scalars() -> [u64 max, i64 min, nan, -inf, "", "ascii", non-ASCII text]
 PyObject* scalars(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, [] {
     PyWriter w;
-    w.begin_seq(7) && w.element() && w.u64(std::numeric_limits<std::uint64_t>::max()) && w.element() &&
-        w.i64(std::numeric_limits<std::int64_t>::min()) && w.element() &&
-        w.f64(std::numeric_limits<double>::quiet_NaN()) && w.element() &&
-        w.f64(-std::numeric_limits<double>::infinity()) && w.element() && w.str("") && w.element() &&
-        w.str("plain ascii text") && w.element() && w.str("\xc5\xbe\xe2\x82\xac\xf0\x9f\x98\x80") && w.end_seq();
+    write_scalars(w);
     return w.take().release();
+  });
+}
+
+// Floats and texts at their edges, for the plain conversion through JSON.
+template <class W>
+bool write_edges(W& w) {
+  constexpr double kFloats[] = {std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                0.0, -0.0, 1.0, -2.5, 1e16, 1e-7, 123456789012345680.0, 0.1,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min()};
+  if (!w.begin_seq(std::size(kFloats) + 5)) return false;
+  for (double f : kFloats)
+    if (!w.element() || !w.f64(f)) return false;
+  return w.element() && w.u64(0) && w.element() && w.i64(-1) && w.element() &&
+         w.str(std::string_view("\0\x01\x1f \"\\/\x7f\xc2\x85\xe2\x80\xa8\xef\xbf\xbf", 16)) && w.element() &&
+         w.begin_map({}, 3) && w.key("") && w.null() && w.key("\"\n") && w.boolean(false) && w.key("\xf0\x9f\x98\x80") &&
+         w.begin_seq(0) && w.end_seq() && w.end_map() && w.element() && w.begin_map({}, 0) && w.end_map() &&
+         w.end_seq();
+}
+
+// edges() -> the values of write_edges, through the Python writer.
+PyObject* edges(PyObject*, PyObject*) {
+  return guard<PyObject*>(nullptr, [] {
+    PyWriter w;
+    write_edges(w);
+    return w.take().release();
+  });
+}
+
+// plain(case) -> what the plain conversion through compact JSON text makes
+// of the values of sample(), many(3), scalars() or edges().
+PyObject* plain(PyObject*, PyObject* arg) {
+  return guard<PyObject*>(nullptr, [&]() -> PyObject* {
+    const std::string_view which = zavlek::py::utf8(arg);
+    zavlek::json::JsonWriter w(zavlek::json::JsonWriter::Style::Compact);
+    bool ok = false;
+    if (which == "sample") {
+      ok = write_record(w, 7);
+    } else if (which == "many") {
+      ok = w.begin_seq(3);
+      for (int i = 0; ok && i < 3; ++i) ok = w.element() && write_record(w, i);
+      ok = ok && w.end_seq();
+    } else if (which == "scalars") {
+      ok = write_scalars(w);
+    } else if (which == "edges") {
+      ok = write_edges(w);
+    }
+    if (!ok) zavlek::py::raise_text(PyExc_ValueError, "no such case");
+    if (zavlek::py::json_reader() == nullptr) zavlek::py::raise_text(PyExc_RuntimeError, "no JSON reader");
+    return zavlek::py::plain_from_json(w.text());
   });
 }
 
@@ -127,6 +190,8 @@ PyMethodDef methods[] = {
     {"sample", sample, METH_NOARGS, nullptr},
     {"many", many, METH_O, nullptr},
     {"scalars", scalars, METH_NOARGS, nullptr},
+    {"edges", edges, METH_NOARGS, nullptr},
+    {"plain", plain, METH_O, nullptr},
     {"failure", failure, METH_O, nullptr},
     {"make", make, METH_VARARGS, nullptr},
     {"panic", panic, METH_NOARGS, nullptr},
