@@ -80,6 +80,7 @@ void report_generic(std::size_t megabytes) {
     reading::YamlDocument doc;
     reading::Loader loader(text, arena);
     loader.load_first(doc);
+    doc.load_all();
     events = doc.events.size();
     storage = doc.events.bytes_reserved() + arena.bytes_reserved();
   });
@@ -231,6 +232,19 @@ void report_rir(const char* arg) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "rir") == 0) {
     report_rir(argv[2]);
+    return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "load") == 0) {
+    std::string text = read_file(argv[2]);
+    int runs = argc > 3 ? std::atoi(argv[3]) : 3;
+    for (int i = 0; i < runs; ++i) {
+      std::string error;
+      auto doc = models::load_document<models::rir::RirResult>(text, error);
+      if (!doc) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+    }
     return 0;
   }
   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "libyaml") == 0) {
