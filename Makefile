@@ -4,7 +4,6 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
-PYTHON_ASAN_BUILD ?= build-python-asan
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make test`; `make fuzz` runs longer.
 FUZZ_SECONDS ?= 60
@@ -13,7 +12,7 @@ FUZZ_LONG_SECONDS ?= 1800
 PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
             python3-pytest python3-exceptiongroup python3-tomli
 
-.PHONY: all deps build build-asan build-python-asan build-fuzz test test-cpp test-asan test-python \
+.PHONY: all deps build build-asan build-fuzz test test-cpp test-asan test-python \
         test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo bench clean
 
 all: build
@@ -34,10 +33,13 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sanitizer build holds the Python module too (test-python-asan); a
+# build directory configured without it is switched over.
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVLEK_SANITIZE=ON -DZAVLEK_PYTHON=OFF -DZAVLEK_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVLEK_SANITIZE=ON -DZAVLEK_PYTHON=ON -DZAVLEK_BENCH=OFF
 
 build-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	@grep -q '^ZAVLEK_PYTHON:BOOL=ON' $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DZAVLEK_PYTHON=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-cpp: build
@@ -63,19 +65,13 @@ test-python: build
 # sanitizer report written just before the process ends is seen. The bounds
 # on resident memory of test_memory.py do not hold there: AddressSanitizer
 # keeps freed blocks in quarantine and adds its shadow memory.
-$(PYTHON_ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(PYTHON_ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZAVLEK_SANITIZE=ON -DZAVLEK_BENCH=OFF -DBUILD_TESTING=OFF
-
-build-python-asan: deps $(PYTHON_ASAN_BUILD)/CMakeCache.txt
-	cmake --build $(PYTHON_ASAN_BUILD) -j $(JOBS)
-
-test-python-asan: build-python-asan
-	@module=$$(ls $(PYTHON_ASAN_BUILD)/python/zavlek/_zavlek*.so); \
+test-python-asan: build-asan
+	@module=$$(ls $(ASAN_BUILD)/python/zavlek/_zavlek*.so); \
 	runtime=$$(ldd $$module | awk '/libasan/ { print $$3 }'); \
 	stdcxx=$$(ldd $$module | awk '/libstdc\+\+/ { print $$3 }'); \
 	if [ -z "$$runtime" ] || [ -z "$$stdcxx" ]; then echo "no sanitizer runtime linked into $$module"; exit 1; fi; \
 	cd zavlek-python/tests && LD_PRELOAD="$$runtime $$stdcxx" ASAN_OPTIONS=detect_leaks=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 PYTHONPATH=$(CURDIR)/$(PYTHON_ASAN_BUILD)/python \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 PYTHONPATH=$(abspath $(ASAN_BUILD))/python \
 	  pypy3 -m pytest -q -s -p no:cacheprovider --ignore=test_memory.py .
 
 # libFuzzer targets need clang with its sanitizer and libFuzzer runtimes
@@ -100,7 +96,7 @@ build-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 define run_fuzzer
 	mkdir -p $(FUZZ_BUILD)/corpus/$(notdir $(1)) $(FUZZ_BUILD)/artifacts && cd $(FUZZ_BUILD) && \
 	./$(1) -max_total_time=$(2) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-	  -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/artifacts/ $(3) \
+	  -artifact_prefix=$(abspath $(FUZZ_BUILD))/artifacts/ $(3) \
 	  corpus/$(notdir $(1)) $(addprefix $(CURDIR)/,$(4)) > $(notdir $(1)).log 2>&1
 endef
 
@@ -150,4 +146,4 @@ bench: build
 	$(BUILD)/bench/zavlek_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PYTHON_ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
