@@ -94,6 +94,17 @@ class ByteCursor {
       bytes_ = 0;
     }
     while (chars_ < char_index && bytes_ < size_) {
+      // Eight ASCII bytes are eight characters: most of a text with a few
+      // other characters passes this way.
+      if (char_index - chars_ >= 8 && size_ - bytes_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data_ + bytes_, 8);
+        if ((w & 0x8080808080808080ull) == 0) {
+          bytes_ += 8;
+          chars_ += 8;
+          continue;
+        }
+      }
       unsigned char c = data_[bytes_];
       std::size_t w = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
       bytes_ += w;
