@@ -103,12 +103,13 @@ class Generator {
 
   std::string run() {
     plan();
-    out_.reserve(shape_.packages * 2600 + (1u << 16));
+    out_.reserve(shape_.packages * 11000 + (1u << 16));
     out_ += "---\n";
     repository();
     analyzer_run();
-    // Further runs go here, one function each (scanner_run(),
-    // advisor_run(), evaluator_run()), in the document's key order.
+    scanner_run();
+    advisor_run();
+    evaluator_run();
     labels();
     return std::move(out_);
   }
@@ -591,6 +592,589 @@ class Generator {
       if (budget == 0) break;
       graph_reference(k, d, indent + "  ", level + 1, budget);
     }
+  }
+
+  // --- scanner run ------------------------------------------------------------------
+  //
+  // Every package's sources are resolved (a repository for some, a source
+  // artifact for most, nothing for a few) and scanned: license findings per
+  // file with locations and scores, many for a few large packages, copyright
+  // findings, the file list of the sources, and for a few packages a second
+  // scanner's snippet findings over the same sources. What is written for a
+  // package comes from a sequence of its own, so its provenance, files and
+  // findings agree across the sections that repeat them.
+
+  // The package's own pseudo-random sequence for one purpose (`salt`).
+  static Rng package_rng(std::size_t k, std::size_t i, std::uint64_t salt) {
+    return Rng(((k * 1000003 + i + 1) * 0x9E3779B97F4A7C15ull) ^ (salt * 0xC2B2AE3D27D4EB4Full) ^ 1);
+  }
+  static std::string word(Rng& r) { return kWords[r.below(kWordCount)]; }
+  static std::string hex(Rng& r, std::size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s(n, '0');
+    for (char& c : s) c = digits[r.below(16)];
+    return s;
+  }
+
+  enum class Form { Repository, Artifact, Unresolved };
+  struct Sources {
+    Form form;
+    std::string url, revision, resolved, sha1;  // sha1 empty: no hash given
+  };
+
+  Sources sources_of(std::size_t k, std::size_t i) const {
+    Rng r = package_rng(k, i, 1);
+    const Package& p = packages_[k][i];
+    Sources s;
+    std::size_t roll = r.below(100);
+    s.form = roll < 3 ? Form::Unresolved : roll < 33 ? Form::Repository : Form::Artifact;
+    if (s.form == Form::Repository) {
+      s.url = "https://git.example.org/" + p.name + ".git";
+      s.revision = "v" + p.id.substr(p.id.rfind(':') + 1);
+      s.resolved = hex(r, 40);
+    } else {
+      s.url = "https://" + p.name + ".example.org/dist/" + p.name + "-sources.tar.gz";
+      if (r.below(2)) s.sha1 = hex(r, 40);
+    }
+    return s;
+  }
+
+  // A provenance under `key` on a line that starts with `lead`, its own
+  // keys at `in` (block style, as result files are written, or on one line
+  // in flow style).
+  void provenance(const Sources& s, const std::string& lead, const std::string& key, const std::string& in,
+                  bool flow) {
+    if (flow) {
+      if (s.form == Form::Repository)
+        out_ += lead + key + ": {vcs_info: {type: Git, url: " + dq(s.url) + ", revision: " + dq(s.revision) +
+                ", path: ''}, resolved_revision: " + dq(s.resolved) + "}\n";
+      else
+        out_ += lead + key + ": {source_artifact: {url: " + dq(s.url) +
+                (s.sha1.empty() ? "" : ", hash: {value: " + s.sha1 + ", algorithm: SHA-1}") + "}}\n";
+      return;
+    }
+    out_ += lead + key + ":\n";
+    if (s.form == Form::Repository) {
+      out_ += in + "  vcs_info:\n" + in + "    type: \"Git\"\n" + in + "    url: " + dq(s.url) + "\n" + in +
+              "    revision: " + dq(s.revision) + "\n" + in + "    path: \"\"\n";
+      out_ += in + "  resolved_revision: " + dq(s.resolved) + "\n";
+    } else {
+      out_ += in + "  source_artifact:\n" + in + "    url: " + dq(s.url) + "\n";
+      if (!s.sha1.empty())
+        out_ += in + "    hash:\n" + in + "      value: " + dq(s.sha1) + "\n" + in + "      algorithm: \"SHA-1\"\n";
+    }
+  }
+
+  // The files of a package's sources: up to a few dozen for most, hundreds for
+  // some; the first ones hold its license texts.
+  std::vector<std::string> files_of(std::size_t k, std::size_t i) const {
+    Rng r = package_rng(k, i, 2);
+    const Ecosystem& e = ecosystems()[k];
+    const Package& p = packages_[k][i];
+    std::size_t roll = r.below(100);
+    std::size_t n = roll < 70 ? 4 + r.below(16) : roll < 95 ? 20 + r.below(40) : 60 + r.below(200);
+    std::string root, ext;
+    if (e.id_type == "Maven") {
+      root = "src/main/java/org/" + word(r) + "/";
+      ext = ".java";
+    } else if (e.id_type == "NPM") {
+      root = "package/lib/";
+      ext = ".js";
+    } else if (e.id_type == "PyPI") {
+      root = p.name + "/";
+      ext = ".py";
+    } else if (e.id_type == "Crate") {
+      root = "src/";
+      ext = ".rs";
+    } else if (e.id_type == "Gem") {
+      root = "lib/" + p.name + "/";
+      ext = ".rb";
+    } else if (e.id_type == "Go") {
+      root = "";
+      ext = ".go";
+    } else {
+      root = "src/" + p.name + "/";
+      ext = ".cs";
+    }
+    std::vector<std::string> files = {"LICENSE", "README.md", std::string(e.definition_file)};
+    for (std::size_t f = files.size(); f < n; ++f)
+      files.push_back(root + (f % 4 == 0 ? word(r) + "/" : "") + word(r) + "_" + word(r) + std::to_string(f) + ext);
+    return files;
+  }
+
+  static std::string score(Rng& r) {
+    std::size_t roll = r.below(100);
+    if (roll < 55) return "100.0";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%zu.%02zu", 20 + r.below(80), r.below(100));
+    return buf;
+  }
+
+  // A location in one of the files, over up to `span` more lines.
+  void location(Rng& r, const std::vector<std::string>& files, const std::string& in, std::size_t file,
+                std::size_t span) {
+    std::size_t start = 1 + r.below(file < 3 ? 20 : 1500);
+    out_ += in + "location:\n" + in + "  path: " + dq(files[file]) + "\n" + in + "  start_line: " +
+            std::to_string(start) + "\n" + in + "  end_line: " + std::to_string(start + r.below(span + 1)) + "\n";
+  }
+
+  void scanner_run() {
+    out_ += "scanner:\n";
+    out_ += "  start_time: \"" + timestamp(7300) + "\"\n";
+    out_ += "  end_time: \"" + timestamp(14000) + "\"\n";
+    environment();
+    out_ += R"(  config:
+    skip_concluded: false
+    skip_excluded: true
+    include_files_without_findings: false
+    archive:
+      enabled: true
+      file_storage:
+        s3_file_storage:
+          aws_region: "eu-central-1"
+          bucket_name: "scan-archive"
+          compression: true
+          path_style_access: false
+    detected_license_mapping:
+      "LicenseRef-scancode-agpl-generic-additional-terms": "NOASSERTION"
+      "LicenseRef-scancode-free-unknown": "NOASSERTION"
+      "LicenseRef-scancode-generic-cla": "NOASSERTION"
+      "LicenseRef-scancode-unknown-license-reference": "NOASSERTION"
+    file_list_storage:
+      postgres_storage:
+        connection:
+          url: "jdbc:postgresql://scandb.example.org:5432/scans"
+          schema: "public"
+          username: "scanner"
+          sslmode: "verify-full"
+          connection_timeout: 30000
+          maximum_pool_size: 10
+        type: "PROVENANCE_BASED"
+    scanners:
+      ScanCode:
+        options:
+          commandLine: "--copyright --license --info --strip-root --timeout 300"
+          commandLineNonConfig: "--processes 8"
+          preferFileLicense: false
+        secrets: {}
+      SCANOSS:
+        options: {apiUrl: "https://snippets.example.org/api/", writeToStorage: true}
+    storages:
+      local:
+        backend:
+          localFileStorage:
+            directory: "/var/lib/scanner/results"
+            compression: true
+      postgres:
+        connection:
+          url: "jdbc:postgresql://scandb.example.org:5432/scans"
+          username: "scanner"
+        type: "PROVENANCE_BASED"
+    storage_readers: ["postgres", "local"]
+    storage_writers: ["postgres"]
+    ignore_patterns:
+    - "**/*.rir.yml"
+    - "**/META-INF/DEPENDENCIES"
+    - "**/META-INF/DEPENDENCIES.txt"
+    - "**/META-INF/NOTICE"
+    provenance_storage:
+      file_storage:
+        http_file_storage:
+          url: "https://storage.example.org/provenance"
+          query: "?version=2"
+          headers: {Accept: "application/yaml", User-Agent: scanner}
+        local_file_storage: {directory: "/var/lib/scanner/provenance", compression: false}
+)";
+    provenances();
+    scan_results();
+    out_ += "  issues:\n";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        if (sources_of(k, i).form != Form::Unresolved) continue;
+        out_ += "    " + dq(packages_[k][i].id) + ":\n    - timestamp: \"" + timestamp(7400 + i) +
+                "\"\n      source: \"Scanner\"\n      message: \"No scan result: the provenance of the package could "
+                "not be resolved.\"\n      severity: \"WARNING\"\n";
+      }
+    out_ += "  scanners:\n";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        Form form = sources_of(k, i).form;
+        const char* names = form == Form::Unresolved ? "[]"
+                            : snippets_scanned(k, i) ? "[ScanCode, SCANOSS]"
+                                                     : "[ScanCode]";
+        out_ += "    " + dq(packages_[k][i].id) + ": " + names + "\n";
+      }
+    file_lists();
+  }
+
+  // About one package in twenty is also scanned for snippets.
+  static bool snippets_scanned(std::size_t k, std::size_t i) { return (i * 7 + k) % 20 == 3; }
+
+  void provenances() {
+    out_ += "  provenances:\n";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        const Package& p = packages_[k][i];
+        Sources s = sources_of(k, i);
+        out_ += "  - id: " + dq(p.id) + "\n";
+        if (s.form == Form::Unresolved) {
+          out_ += "    package_provenance_resolution_issue:\n      timestamp: \"" + timestamp(7300 + i) +
+                  "\"\n      source: \"Scanner\"\n      message: \"Could not resolve the provenance of '" + p.id +
+                  "': no source artifact and no usable VCS information.\"\n      severity: \"ERROR\"\n";
+          continue;
+        }
+        provenance(s, "    ", "package_provenance", "    ", i % 5 == 4);
+        if (s.form == Form::Repository && i % 10 == 1) {
+          out_ += "    sub_repositories:\n      \"third_party/" + word() + "\":\n        type: \"Git\"\n        url: "
+                  "\"https://git.example.org/vendor/" + word() + ".git\"\n        revision: \"" + hex(40) +
+                  "\"\n        path: \"\"\n";
+          if (i % 30 == 1)
+            out_ += "    nested_provenance_resolution_issue:\n      timestamp: \"" + timestamp(7350 + i) +
+                    "\"\n      source: \"Scanner\"\n      message: \"Could not check out a nested repository.\"\n"
+                    "      severity: \"WARNING\"\n";
+        } else if (i % 3 == 0) {
+          out_ += "    sub_repositories: {}\n";
+        }
+      }
+  }
+
+  void scan_results() {
+    static const char* const kOther[] = {
+        "LicenseRef-scancode-public-domain", "BSD-2-Clause", "GPL-2.0-only WITH Classpath-exception-2.0",
+        "Apache-2.0 AND MIT", "LicenseRef-scancode-unknown-license-reference", "CC0-1.0", "Unlicense",
+        "LicenseRef-scancode-free-unknown", "Zlib", "CC-BY-4.0"};
+    static const char* const kHolders[] = {
+        "The Apache Software Foundation", "Google LLC",     "the original author or authors",
+        "Microsoft Corporation",          "JS Foundation and other contributors",
+        "The Go Authors",                 "Python Software Foundation"};
+    out_ += "  scan_results:\n";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        Sources s = sources_of(k, i);
+        if (s.form == Form::Unresolved) continue;
+        std::vector<std::string> files = files_of(k, i);
+        Rng r = package_rng(k, i, 3);
+        const License& declared = kLicenses[i % kLicenseCount];
+        const std::string main_license = declared.spdx ? declared.spdx : "LicenseRef-scancode-unknown";
+
+        provenance(s, "  - ", "provenance", "    ", false);
+        out_ += "    scanner:\n      name: \"ScanCode\"\n      version: \"32.1.0\"\n      configuration: \"--copyright "
+                "--license --info --strip-root --timeout 300\"\n";
+        out_ += "    summary:\n      start_time: \"" + timestamp(7400 + i) + "\"\n      end_time: \"" +
+                timestamp(7460 + i) + "\"\n";
+
+        // License findings: one license in many files for most packages,
+        // a few other licenses in some, hundreds of findings in a few.
+        std::size_t roll = r.below(100);
+        std::size_t count = roll < 80 ? 1 + r.below(6) : roll < 97 ? 10 + r.below(60) : 100 + r.below(400);
+        out_ += "      licenses:\n";
+        for (std::size_t f = 0; f < count; ++f) {
+          std::size_t file = f == 0 ? 0 : r.below(files.size());
+          std::string license = f == 0 || r.below(4) ? main_license : kOther[r.below(std::size(kOther))];
+          if (f % 9 == 8) {
+            std::size_t start = 1 + r.below(800);
+            out_ += "      - {license: " + dq(license) + ", location: {path: " + dq(files[file]) +
+                    ", start_line: " + std::to_string(start) + ", end_line: " + std::to_string(start + r.below(5)) +
+                    "}, score: " + score(r) + "}\n";
+            continue;
+          }
+          out_ += "      - license: " + dq(license) + "\n";
+          location(r, files, "        ", file, 30);
+          if (r.below(20)) out_ += "        score: " + score(r) + "\n";
+        }
+
+        std::size_t copyrights = r.below(7);
+        out_ += copyrights ? "      copyrights:\n" : "      copyrights: []\n";
+        for (std::size_t c = 0; c < copyrights; ++c) {
+          std::size_t from = 2000 + r.below(20);
+          out_ += "      - statement: \"Copyright (c) " + std::to_string(from) + "-" +
+                  std::to_string(from + r.below(5)) + " " + kHolders[r.below(std::size(kHolders))] + "\"\n";
+          location(r, files, "        ", c == 0 ? 0 : r.below(files.size()), 1);
+        }
+        out_ += "      snippets: []\n";
+        if (r.below(30) == 0) {
+          out_ += "      issues:\n      - timestamp: \"" + timestamp(7460 + i) +
+                  "\"\n        source: \"ScanCode\"\n        message: \"ERROR: for scanner: licenses:\\nProcessing "
+                  "interrupted: timeout after 300 seconds.\"\n        severity: \"ERROR\"\n        affected_path: " +
+                  dq(files[r.below(files.size())]) + "\n";
+        } else {
+          out_ += "      issues: []\n";
+        }
+        if (i % 10 == 0)
+          out_ += "    additional_data:\n      scanned_files: \"" + std::to_string(files.size()) + "\"\n";
+
+        if (snippets_scanned(k, i)) snippet_result(i, s, files, r);
+      }
+  }
+
+  // A snippet scanner's result over the same sources: a few places, each
+  // like code of one to three other packages.
+  void snippet_result(std::size_t i, const Sources& s, const std::vector<std::string>& files, Rng& r) {
+    provenance(s, "  - ", "provenance", "    ", false);
+    out_ += "    scanner: {name: \"SCANOSS\", version: \"0.9.4\", configuration: \"\"}\n";
+    out_ += "    summary:\n      start_time: \"" + timestamp(7400 + i) + "\"\n      end_time: \"" +
+            timestamp(7430 + i) + "\"\n      snippets:\n";
+    for (std::size_t f = 0, n = 1 + r.below(5); f < n; ++f) {
+      out_ += "      - source_location:\n";
+      std::size_t start = 1 + r.below(400);
+      out_ += "          path: " + dq(files[3 + r.below(files.size() - 3)]) +
+              "\n          start_line: " + std::to_string(start + f * 500) +
+              "\n          end_line: " + std::to_string(start + f * 500 + 10 + r.below(60)) + "\n        snippets:\n";
+      for (std::size_t m = 0, snippets = 1 + r.below(3); m < snippets; ++m) {
+        std::string owner = word(r), project = word(r) + "-" + word(r);
+        char score_text[16];
+        std::snprintf(score_text, sizeof score_text, "0.%02zu", 40 + r.below(60));
+        std::size_t at = 1 + r.below(900);
+        out_ += "        - score: " + std::string(score_text) + "\n          location:\n            path: \"src/" +
+                word(r) + ".c\"\n            start_line: " + std::to_string(at) +
+                "\n            end_line: " + std::to_string(at + 10 + r.below(60)) + "\n";
+        if (m == 2) {
+          out_ += "          provenance: ~\n";
+        } else if (m == 1) {
+          out_ += "          provenance:\n            source_artifact:\n";
+          out_ += "              url: \"https://files.example.org/" + project + "-1." + std::to_string(m) +
+                  ".tar.gz\"\n";
+        } else {
+          out_ += "          provenance:\n            vcs_info: {type: Git, url: \"https://github.example.org/" +
+                  owner + "/" + project + ".git\", revision: \"\", path: \"\"}\n" +
+                  "            resolved_revision: \"" + hex(r, 40) + "\"\n";
+        }
+        out_ += "          purl: \"pkg:github/" + owner + "/" + project + "@" + std::to_string(1 + m) + "." +
+                std::to_string(r.below(20)) + ".0\"\n          license: \"" +
+                (m == 1 ? "GPL-2.0-or-later" : "MIT") + "\"\n";
+        if (m == 0)
+          out_ += "          additional_data:\n            file_url: \"https://github.example.org/" + owner + "/" +
+                  project + "/blob/main/src/file.c\"\n            id: \"snippet\"\n";
+      }
+    }
+    out_ += "      issues: []\n";
+  }
+
+  void file_lists() {
+    out_ += "  files:\n";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        Sources s = sources_of(k, i);
+        if (s.form == Form::Unresolved) continue;
+        std::vector<std::string> files = files_of(k, i);
+        Rng r = package_rng(k, i, 4);
+        provenance(s, "  - ", "provenance", "    ", i % 4 == 2);
+        out_ += "    files:\n";
+        for (const std::string& f : files) {
+          if (i % 2)
+            out_ += "    - path: " + dq(f) + "\n      sha1: \"" + hex(r, 40) + "\"\n";
+          else
+            out_ += "    - {path: " + dq(f) + ", sha1: " + hex(r, 40) + "}\n";
+        }
+      }
+  }
+
+  // --- advisor run ------------------------------------------------------------------
+  //
+  // Every package is asked of a vulnerability advisor; about one in twelve
+  // has vulnerabilities, each with a few references and scores. About one in
+  // forty is also asked of a defects advisor.
+
+  static bool vulnerable(std::size_t k, std::size_t i) { return package_rng(k, i, 5).below(12) == 0; }
+
+  void advisor_run() {
+    out_ += "advisor:\n";
+    out_ += "  start_time: \"" + timestamp(14100) + "\"\n";
+    out_ += "  end_time: \"" + timestamp(14700) + "\"\n";
+    environment();
+    out_ += R"(  config:
+    skip_excluded: true
+    advisors:
+      OSV:
+        serverUrl: "https://api.osv.example.org"
+      GitHubDefects:
+        endpointUrl: "https://api.github.example.org/graphql"
+        labelFilter: ["!duplicate", "!invalid", "!question", "*"]
+        maxNumberOfIssuesPerRepository: 50
+        parallelRequests: 4
+  provider_issues:
+  - timestamp: "2024-05-06T04:55:12.104233Z"
+    source: "VulnerableCode"
+    message: "The advisor is not configured and was left out."
+    severity: "HINT"
+  results:
+)";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        const Package& p = packages_[k][i];
+        Rng r = package_rng(k, i, 6);
+        out_ += "    " + dq(p.id) + ":\n";
+        out_ += "    - advisor:\n        name: \"OSV\"\n        capabilities:\n        - \"VULNERABILITIES\"\n";
+        out_ += "      summary:\n        start_time: \"" + timestamp(14100 + i % 500) + "\"\n        end_time: \"" +
+                timestamp(14101 + i % 500) + "\"\n";
+        if (vulnerable(k, i)) {
+          out_ += "      vulnerabilities:\n";
+          for (std::size_t v = 0, n = 1 + r.below(r.below(4) ? 2 : 6); v < n; ++v) vulnerability(p, r);
+        } else {
+          out_ += "      vulnerabilities: []\n";
+        }
+        if (i % 40 == 7) defects_result(p, r, i);
+      }
+  }
+
+  void vulnerability(const Package& p, Rng& r) {
+    static const char* const kSummaries[] = {
+        "Denial of service through deeply nested input",
+        "Cross-site scripting in rendered error pages",
+        "Path traversal when extracting archives",
+        "Prototype pollution in the merge function",
+        "Server-side request forgery through redirects",
+        "Improper certificate validation",
+        "Regular expression denial of service",
+        "Deserialization of untrusted data",
+    };
+    static const char kIdChars[] = "23456789cfghjmpqrvwx";
+    std::string id;
+    if (r.below(2)) {
+      id = "GHSA";
+      for (int part = 0; part < 3; ++part) {
+        id += '-';
+        for (int c = 0; c < 4; ++c) id += kIdChars[r.below(sizeof kIdChars - 1)];
+      }
+    } else {
+      id = "CVE-20" + std::to_string(15 + r.below(10)) + "-" + std::to_string(1000 + r.below(49000));
+    }
+    const char* summary = kSummaries[r.below(std::size(kSummaries))];
+    out_ += "      - id: \"" + id + "\"\n        summary: \"" + summary + "\"\n";
+    if (r.below(3) == 0) {
+      out_ += "        description: |\n          " + std::string(summary) + " in " + p.name +
+              ".\n          An attacker who controls the input can make the process use\n"
+              "          unbounded memory or time; versions before the fix are affected.\n";
+    } else if (r.below(2)) {
+      out_ += "        description: \"" + std::string(summary) + " in versions of " + p.name +
+              " before the first fixed version.\"\n";
+    }
+    out_ += "        references:\n";
+    double base = 1.0 + double(r.below(90)) / 10.0;
+    for (std::size_t ref = 0, n = 1 + r.below(5); ref < n; ++ref) {
+      if (ref > 0 && r.below(3) == 0) {
+        // A reference without any scoring, as advisories link fixes.
+        out_ += "        - url: \"https://github.example.org/" + p.name + "/commit/" + hex(r, 40) + "\"\n";
+        continue;
+      }
+      bool v4 = r.below(4) == 0;
+      double score = std::min(10.0, base + (v4 ? 0.3 : 0.0));
+      const char* severity = score >= 9.0 ? "CRITICAL" : score >= 7.0 ? "HIGH" : score >= 4.0 ? "MODERATE" : "LOW";
+      char score_text[16];
+      std::snprintf(score_text, sizeof score_text, "%.1f", score);
+      static const char* const kAv[] = {"N", "A", "L", "P"};
+      static const char* const kImpact[] = {"N", "L", "H"};
+      std::string vector = std::string(v4 ? "CVSS:4.0/AV:" : "CVSS:3.1/AV:") + kAv[r.below(4)] + "/AC:" +
+                           (r.below(3) ? "L" : "H") + "/PR:" + kImpact[r.below(3)] + "/UI:" + (r.below(2) ? "N" : "R") +
+                           (v4 ? "" : std::string("/S:") + (r.below(4) ? "U" : "C")) + "/C:" + kImpact[r.below(3)] +
+                           "/I:" + kImpact[r.below(3)] + "/A:" + kImpact[r.below(3)];
+      out_ += "        - url: \"https://osv.example.org/vulnerability/" + id + "\"\n";
+      out_ += std::string("          scoring_system: \"") + (v4 ? "CVSS:4.0" : "CVSS:3.1") + "\"\n";
+      out_ += std::string("          severity: \"") + severity + "\"\n";
+      out_ += std::string("          score: ") + score_text + "\n";
+      out_ += "          vector: \"" + vector + "\"\n";
+    }
+    std::string version = p.id.substr(p.id.rfind(':') + 1);
+    out_ += "        first_fixed_versions:\n        - \"" + version + "-fix." + std::to_string(1 + r.below(3)) + "\"\n";
+    if (r.below(3) == 0) out_ += "        - \"" + std::to_string(2 + r.below(4)) + ".0.0\"\n";
+  }
+
+  void defects_result(const Package& p, Rng& r, std::size_t i) {
+    static const char* const kTitles[] = {
+        "Crash when the input is empty",
+        "Wrong result for negative numbers",
+        "Memory grows without bound under load",
+        "Fails on file names with spaces",
+        "Timeout is ignored on slow connections",
+    };
+    out_ += "    - advisor:\n        name: \"GitHubDefects\"\n        capabilities: [DEFECTS]\n";
+    out_ += "      summary:\n        start_time: \"" + timestamp(14400 + i % 200) + "\"\n        end_time: \"" +
+            timestamp(14402 + i % 200) + "\"\n";
+    if (r.below(4) == 0)
+      out_ += "        issues:\n        - timestamp: \"" + timestamp(14402 + i % 200) +
+              "\"\n          source: \"GitHubDefects\"\n          message: \"Only the first 50 issues of the "
+              "repository were read.\"\n          severity: \"HINT\"\n";
+    out_ += "      vulnerabilities: []\n      defects:\n";
+    for (std::size_t d = 0, n = 1 + r.below(6); d < n; ++d) {
+      std::size_t number = 10 + r.below(3000);
+      bool closed = r.below(2);
+      std::size_t year = 2018 + r.below(6);
+      out_ += "      - id: \"" + std::to_string(number) + "\"\n        url: \"https://github.example.org/" + p.name +
+              "/issues/" + std::to_string(number) + "\"\n        title: \"" + kTitles[r.below(std::size(kTitles))] +
+              "\"\n        state: \"" + (closed ? "CLOSED" : "OPEN") + "\"\n";
+      if (r.below(3) == 0) out_ += "        severity: \"major\"\n";
+      if (r.below(2))
+        out_ += "        description: \"Steps to reproduce:\\n1. Call it with the attached input.\\n2. See the "
+                "result.\"\n";
+      out_ += "        creation_time: \"" + std::to_string(year) + "-03-14T09:26:53Z\"\n";
+      out_ += "        modification_time: \"" + std::to_string(year + 1) + "-01-02T11:00:00Z\"\n";
+      if (closed) {
+        out_ += "        closing_time: \"" + std::to_string(year + 1) + "-01-02T11:00:00Z\"\n";
+        out_ += "        fix_release_version: \"" + std::to_string(1 + r.below(5)) + "." + std::to_string(r.below(10)) +
+                ".0\"\n        fix_release_url: \"https://github.example.org/" + p.name + "/releases\"\n";
+      }
+      out_ += "        labels:\n          bug: \"\"\n";
+      if (r.below(3) == 0) out_ += "          \"help wanted\": \"\"\n";
+    }
+  }
+
+  // --- evaluator run ----------------------------------------------------------------
+  //
+  // Rule violations of about one package in six (unmapped and copyleft
+  // licenses, vulnerabilities), most with multi-line messages and hints, and
+  // a few about the repository itself.
+
+  void evaluator_run() {
+    out_ += "evaluator:\n";
+    out_ += "  start_time: \"" + timestamp(14800) + "\"\n";
+    out_ += "  end_time: \"" + timestamp(14830) + "\"\n";
+    environment();
+    out_ += R"(  violations:
+  - rule: "MISSING_CONTRIBUTING_FILE"
+    license_sources: []
+    severity: "HINT"
+    message: "The repository has no CONTRIBUTING.md file."
+    how_to_fix: |
+      Add a CONTRIBUTING.md file at the root of the repository that explains
+      how to contribute, for example:
+
+      * how to report an issue,
+      * how to propose a change.
+  - rule: "MISSING_README_FILE_LICENSE_SECTION"
+    severity: "WARNING"
+    message: "The README.md has no section on the license."
+    how_to_fix: ""
+)";
+    for (std::size_t k = 0; k < packages_.size(); ++k)
+      for (std::size_t i = 0; i < packages_[k].size(); ++i) {
+        const Package& p = packages_[k][i];
+        const License& license = kLicenses[i % kLicenseCount];
+        if (!license.spdx && i % 3 == 0) {
+          out_ += "  - rule: \"UNMAPPED_DECLARED_LICENSE\"\n    pkg: " + dq(p.id) + "\n    license: " +
+                  dq(license.declared) + "\n    license_sources:\n    - \"DECLARED\"\n    severity: \"WARNING\"\n" +
+                  "    message: \"The declared license '" + license.declared + "' could not be mapped to a valid "
+                  "license or parsed as an SPDX expression. The license was found in package '" + p.id + "'.\"\n" +
+                  "    how_to_fix: \"Add a declared license mapping to a package curation:\\n\\n```yaml\\n"
+                  "curations:\\n  packages:\\n  - id: '" + p.id + "'\\n    curations:\\n"
+                  "      declared_license_mapping:\\n        '" + license.declared +
+                  "': <SPDX expression>\\n```\\n\"\n";
+        } else if (license.spdx && std::string_view(license.spdx).starts_with("LGPL") && i % 20 == 8) {
+          out_ += "  - rule: \"COPYLEFT_LIMITED_IN_SOURCE\"\n    pkg: " + dq(p.id) + "\n    license: \"" +
+                  license.spdx + "\"\n    license_sources: [DECLARED, DETECTED]\n    severity: \"" +
+                  (i % 2 ? "ERROR" : "WARNING") + "\"\n    message: |\n      The license " + license.spdx +
+                  " is categorized as copyleft-limited.\n      It was found in package '" + p.id +
+                  "'\n      (declared, and detected in its sources).\n" +
+                  "    how_to_fix: |\n      Check that the package is linked dynamically only, then add a rule\n"
+                  "      violation resolution with the reason DYNAMIC_LINKAGE_EXCEPTION to\n"
+                  "      the repository's configuration.\n";
+        } else if (vulnerable(k, i)) {
+          out_ += "  - rule: \"VULNERABILITY_IN_PACKAGE\"\n    pkg: " + dq(p.id) +
+                  "\n    license_sources: []\n    severity: \"WARNING\"\n    message: \"The package '" + p.id +
+                  "' has a known vulnerability.\"\n" +
+                  "    how_to_fix: >\n      Update the package to a version without the vulnerability,\n"
+                  "      or add a vulnerability resolution with the reason it does not apply.\n";
+        }
+      }
   }
 
   void labels() {

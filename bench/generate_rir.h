@@ -1,8 +1,12 @@
 // A deterministic generator of large, realistic RIR result documents: a
-// repository with its configuration and an analyzer run over several
-// ecosystems, with deep package-reference trees, dependency graphs of
-// thousands of nodes and edges, long descriptions, block and flow
-// collections and every scalar style.
+// repository with its configuration and all four runs over several
+// ecosystems. The analyzer run has deep package-reference trees, dependency
+// graphs of thousands of nodes and edges and long descriptions; the scanner
+// run, most of the text as in real results, scan results with many license
+// findings (locations, scores), copyright and snippet findings and file
+// lists; the advisor run vulnerabilities with scored references and defects;
+// the evaluator run rule violations with multi-line texts. Block and flow
+// collections and every scalar style occur throughout.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +14,9 @@
 
 namespace zavlek::bench {
 
-// The size of a generated document. Everything else (trees, graphs, issues)
-// grows with the number of packages.
+// The size of a generated document. Everything else (trees, graphs, issues,
+// scan results, vulnerabilities, rule violations) grows with the number of
+// packages.
 struct RirShape {
   std::size_t packages = 2000;  // over all ecosystems
   std::size_t projects = 2;     // per ecosystem

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
-  std::printf("%s: %.1f MB, %zu packages\n", argv[2], text.size() / 1048576.0, shape.packages);
+  std::printf("%s: %.1f MB, about %zu packages\n", argv[2], text.size() / 1048576.0, shape.packages);
   return 0;
 }

@@ -5,8 +5,9 @@
 
 Reports the best and the median of several runs of from_yaml_file, to_json,
 the root build (first access), to_dict and pypy3's own json.loads of the
-document's JSON text; from_yaml_file against bare libyaml parsing of the
-same file (timed by build/bench/zavlek_bench, found next to the package);
+document's JSON text (in a process of its own); from_yaml_file against bare libyaml parsing of the
+same file (timed by build/bench/zavlek_bench, found next to the package, in
+turns with from_yaml_file);
 and, in a fresh process each, the peak memory of from_yaml_file and of
 to_dict against the file's size.
 """
@@ -16,6 +17,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -56,9 +58,12 @@ def memory(path):
 
 
 def timed(runs, fn):
+    """Best and median of `runs` calls, each timed alone: the previous
+    call's result is freed before the next starts."""
     times = []
     result = None
     for _ in range(runs):
+        result = None
         gc.collect()
         start = time.perf_counter()
         result = fn()
@@ -66,17 +71,48 @@ def timed(runs, fn):
     return min(times), statistics.median(times), result
 
 
-def bare_libyaml(path):
+def bare_libyaml(path, runs=1):
+    """Seconds of bare libyaml parsing of the file, or None without the tool."""
     tool = Path(zavlek.__file__).resolve().parents[2] / "bench" / "zavlek_bench"
     if not tool.exists():
         return None
-    out = subprocess.run([str(tool), "libyaml", path], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([str(tool), "libyaml", path, str(runs)], check=True, capture_output=True, text=True).stdout
     return float(out.strip())
+
+
+def against_libyaml(runs, path):
+    """from_yaml_file and bare libyaml in turns, so that both see the same
+    load of a shared machine: the times of each and the median of the
+    ratios of each pair."""
+    loads, bares, ratios = [], [], []
+    for _ in range(runs):
+        bare = bare_libyaml(path)
+        if bare is None:
+            return None
+        gc.collect()
+        start = time.perf_counter()
+        doc = RirResult.from_yaml_file(path)
+        loads.append(time.perf_counter() - start)
+        del doc
+        bares.append(bare)
+        ratios.append(loads[-1] / bare)
+    return loads, bares, statistics.median(ratios)
+
+
+def json_loads(path, runs):
+    """Runs in a child that holds nothing else: json.loads of a JSON file."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    best, median, _ = timed(runs, lambda: len(json.loads(text)))
+    print("%.6f %.6f" % (best, median))
 
 
 def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--memory":
         memory(sys.argv[2])
+        return
+    if len(sys.argv) > 3 and sys.argv[1] == "--json-loads":
+        json_loads(sys.argv[2], int(sys.argv[3]))
         return
     path = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
@@ -84,12 +120,21 @@ def main():
 
     # Each step's results are dropped before the next run: the trees of a
     # large document take gigabytes.
-    load = timed(runs, lambda: RirResult.from_yaml_file(path))
+    paired = against_libyaml(runs, path)
+    load = timed(1 if paired else runs, lambda: RirResult.from_yaml_file(path))
     doc = load[2]
     packages = len(doc.analyzer.result.packages) if doc.analyzer and doc.analyzer.result else 0
     to_json = timed(runs, doc.to_json)
     json_text = to_json[2]
-    loads = timed(runs, lambda: len(json.loads(json_text)))
+    # pypy3's own json.loads of the same document, in a process of its own so
+    # that nothing of this one (its heap, the memory the documents report to
+    # the collector) weighs on it.
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".json") as f:
+        f.write(json_text)
+        f.flush()
+        out = subprocess.run([sys.executable, __file__, "--json-loads", f.name, str(runs)], check=True,
+                             capture_output=True, text=True).stdout.split()
+    loads = (float(out[0]), float(out[1]))
 
     def build():
         fresh = RirResult.from_yaml_file(path)
@@ -106,7 +151,7 @@ def main():
     doc.keys()
     to_dict = timed(runs, lambda: len(doc.to_dict()))
     assert doc.to_dict() == json.loads(json_text)
-    bare = bare_libyaml(path)
+    bare = statistics.median(paired[1]) if paired else None
 
     print("document: %.1f MB of YAML, %d packages, %.1f MB of JSON" % (size_mb, packages, len(json_text) / 1048576.0))
     print("%-22s %11s %11s   %s" % ("step", "best", "median", "median against"))
@@ -115,9 +160,13 @@ def main():
         ratio = "" if base is None else "%6.2fx %s" % (times[1] / base, base_name)
         print("%-22s %8.0f ms %8.0f ms   %s" % (label, times[0] * 1e3, times[1] * 1e3, ratio))
 
-    if bare is not None:
-        print("%-22s %8.0f ms" % ("bare libyaml (C++)", bare * 1e3))
-    row("from_yaml_file", load, bare, "libyaml")
+    if paired:
+        file_loads, bares, ratio = paired
+        print("%-22s %8.0f ms %8.0f ms" % ("bare libyaml (C++)", min(bares) * 1e3, bare * 1e3))
+        print("%-22s %8.0f ms %8.0f ms   %6.2fx libyaml (median of the paired ratios)"
+              % ("from_yaml_file", min(file_loads) * 1e3, statistics.median(file_loads) * 1e3, ratio))
+    else:
+        row("from_yaml_file", load, None, "")
     row("to_json", to_json, loads[1], "json.loads")
     row("root build", root_build, loads[1], "json.loads")
     row("to_dict", to_dict, loads[1], "json.loads")

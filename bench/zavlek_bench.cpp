@@ -2,7 +2,7 @@
 //
 //   zavlek_bench [megabytes] [license-categorizations] [package-curations]
 //   zavlek_bench rir FILE|MEGABYTES     an RIR result: reading, memory, JSON
-//   zavlek_bench libyaml FILE           bare libyaml parsing only, in seconds
+//   zavlek_bench libyaml FILE [RUNS]    bare libyaml parsing only: the median, in seconds
 #include <yaml.h>
 
 #include <algorithm>
@@ -80,6 +80,7 @@ void report_generic(std::size_t megabytes) {
     reading::YamlDocument doc;
     reading::Loader loader(text, arena);
     loader.load_first(doc);
+    doc.load_all();
     events = doc.events.size();
     storage = doc.events.bytes_reserved() + arena.bytes_reserved();
   });
@@ -233,9 +234,23 @@ int main(int argc, char** argv) {
     report_rir(argv[2]);
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "libyaml") == 0) {
+  if (argc >= 3 && std::strcmp(argv[1], "load") == 0) {
     std::string text = read_file(argv[2]);
-    std::printf("%.6f\n", median_of(5, [&] { bare_libyaml(text); }));
+    int runs = argc > 3 ? std::atoi(argv[3]) : 3;
+    for (int i = 0; i < runs; ++i) {
+      std::string error;
+      auto doc = models::load_document<models::rir::RirResult>(text, error);
+      if (!doc) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "libyaml") == 0) {
+    std::string text = read_file(argv[2]);
+    int runs = argc == 4 ? std::atoi(argv[3]) : 5;
+    std::printf("%.6f\n", median_of(runs > 0 ? runs : 1, [&] { bare_libyaml(text); }));
     return 0;
   }
   std::size_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 64;

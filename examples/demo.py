@@ -129,8 +129,56 @@ def rir_result(path):
         print("  %s graph: %d packages, %d nodes, edges %s" % (
             manager, len(graph.packages), len(graph.nodes),
             ", ".join("%d->%d" % (edge["from"], edge.to) for edge in graph.edges)))
+    def source(provenance):
+        # Provenances are Objects of their form's class; an unknown one is None.
+        if provenance is None:
+            return "unknown sources"
+        if type(provenance).__name__ == "RepositoryProvenance":
+            return "%s at %s" % (provenance.vcs_info.url, provenance.resolved_revision[:12])
+        return provenance.source_artifact.url.rsplit("/", 1)[-1]
+
+    scanner = doc.scanner
+    if scanner is not None:
+        for resolution in scanner.provenances:
+            issue = resolution.package_provenance_resolution_issue
+            print("  sources of %s: %s" % (resolution.id, source(resolution.package_provenance) if issue is None
+                                           else "not resolved: " + issue.message))
+        for result in scanner.scan_results or []:
+            summary = result.summary
+            licenses = sorted({finding.license for finding in summary.licenses})
+            print("  %s scanned %s: %d license findings%s, %d copyrights, %d snippet findings, %d issues" % (
+                result.scanner.name, source(result.provenance), len(summary.licenses),
+                " (%s)" % ", ".join(licenses) if licenses else "", len(summary.copyrights), len(summary.snippets),
+                len(summary.issues)))
+            for finding in summary.snippets:
+                location = finding.source_location
+                for snippet in finding.snippets:
+                    print("    %s:%d-%d resembles %s (score %.2f, %s)" % (
+                        location.path, location.start_line, location.end_line, snippet.purl, snippet.score,
+                        snippet.license))
+        config = scanner.config
+        # Storage entries are free-form: plain dicts with sorted keys.
+        print("  scan storages: %s; read from %s, written to %s" % (
+            ", ".join("%s %s" % (name, sorted(entry)) for name, entry in (config.storages or {}).items()),
+            config.storage_readers, config.storage_writers))
+        for listed in scanner.files:
+            print("  file list of %s: %s" % (source(listed.provenance), ", ".join(f.path for f in listed.files)))
+
+    advisor = doc.advisor
+    if advisor is not None:
+        for package, results in advisor.results.items():
+            for result in results:
+                for vulnerability in result.vulnerabilities:
+                    scores = [r.score for r in vulnerability.references if r.score is not None]
+                    print("  %s: %s (%s) %s, fixed in %s" % (
+                        package, vulnerability.id, max(scores) if scores else "no score", vulnerability.summary,
+                        ", ".join(vulnerability.first_fixed_versions) or "-"))
+                for defect in result.defects:
+                    print("  %s: defect %s [%s] %s" % (package, defect.id, defect.state, defect.title))
+
     for violation in doc.evaluator.violations if doc.evaluator else []:
-        print("  %s %s: %s" % (violation.severity, violation.rule, violation.message))
+        # Texts keep their line breaks.
+        print("  %-7s %s: %s" % (violation.severity, violation.rule, violation.message.splitlines()[0]))
 
     plain = doc.to_dict()
     print("to_dict agrees with to_json:", plain == json.loads(doc.to_json()))

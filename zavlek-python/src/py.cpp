@@ -75,7 +75,8 @@ PyObject* new_str(std::string_view text) {
     // Filling a new compact ASCII string in place is several times cheaper
     // under PyPy than any of the decoding calls.
     PyObject* s = check(PyUnicode_New(n, 127));
-    std::memcpy(PyUnicode_1BYTE_DATA(s), text.data(), text.size());
+    // An empty view may have no data pointer at all, which memcpy may not take.
+    if (n != 0) std::memcpy(PyUnicode_1BYTE_DATA(s), text.data(), text.size());
     return s;
   }
   return check(PyUnicode_DecodeUTF8(text.data(), n, nullptr));

@@ -12,7 +12,7 @@ import pytest
 from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration, RirResult
 
 ROOT = Path(__file__).resolve().parents[2]
-DOCUMENTS = sorted((ROOT / "zavlek" / "tests" / "documents").glob("*/*.yml")) + sorted(
+DOCUMENTS = sorted((ROOT / "zavlek" / "tests" / "documents").rglob("*.yml")) + sorted(
     (ROOT / "examples").glob("*.yml")
 )
 KINDS = (LicenseClassifications, RepositoryConfiguration, RirResult)
@@ -55,7 +55,7 @@ def test_every_test_document_is_found():
     assert len(DOCUMENTS) >= 5
 
 
-@pytest.mark.parametrize("path", DOCUMENTS, ids=[p.parent.name + "/" + p.name for p in DOCUMENTS])
+@pytest.mark.parametrize("path", DOCUMENTS, ids=[str(p.relative_to(ROOT)) for p in DOCUMENTS])
 def test_to_dict_of_a_fresh_document_is_the_roots_plain_conversion(path):
     kinds = loaded(lambda kind: kind.from_yaml_file(str(path)))
     if not kinds:

@@ -1,6 +1,7 @@
 """The RIR result document: loading, the classes and key order of its
 records, its plain and JSON forms, and its reading errors."""
 import json
+import math
 from pathlib import Path
 
 import pytest
@@ -10,7 +11,11 @@ from zavlek.rir import Object, RirResult
 
 ROOT = Path(__file__).resolve().parents[2]
 EXAMPLE = ROOT / "examples" / "rir-result.yml"
-DOCUMENTS = sorted((ROOT / "zavlek" / "tests" / "documents" / "rir_result").glob("*.yml"))
+DOCUMENT_DIR = ROOT / "zavlek" / "tests" / "documents" / "rir_result"
+DOCUMENTS = sorted(DOCUMENT_DIR.glob("*.yml"))
+# Test documents whose scores are NaN or infinite, which their JSON text
+# writes as null.
+NON_FINITE = sorted((DOCUMENT_DIR / "non_finite").glob("*.yml"))
 
 HEADER = """\
   start_time: "2024-01-01T00:00:00Z"
@@ -54,7 +59,65 @@ KEYS = {
     "RootDependencyIndex": ["root", "fragment"],
     "Issue": ["timestamp", "source", "message", "severity", "affected_path"],
     "VcsInfo": ["type", "url", "revision", "path"],
+    "RemoteArtifact": ["url", "hash"],
+    "Hash": ["value", "algorithm"],
+    "TextLocation": ["path", "start_line", "end_line"],
+    # The scanner run and its records.
+    "ScannerRun": ["start_time", "end_time", "environment", "config", "provenances", "scan_results", "issues",
+                   "scanners", "files"],
+    "ScannerConfiguration": [
+        "skip_concluded", "skip_excluded", "include_files_without_findings", "archive", "detected_license_mapping",
+        "file_list_storage", "scanners", "storages", "storage_readers", "storage_writers", "ignore_patterns",
+        "provenance_storage",
+    ],
+    "FileArchiverConfiguration": ["enabled", "file_storage", "postgres_storage"],
+    "FileListStorageConfiguration": ["file_storage", "postgres_storage"],
+    "ProvenanceStorageConfiguration": ["file_storage", "postgres_storage"],
+    "FileStorageConfiguration": ["http_file_storage", "local_file_storage", "s3_file_storage"],
+    "HttpFileStorageConfiguration": ["url", "query", "headers"],
+    "LocalFileStorageConfiguration": ["directory", "compression"],
+    "S3FileStorageConfiguration": [
+        "access_key_id", "aws_region", "bucket_name", "compression", "custom_endpoint", "path_style_access",
+        "secret_access_key",
+    ],
+    "PostgresStorageConfiguration": ["connection", "type"],
+    "PostgresConnection": [
+        "url", "schema", "username", "password", "sslmode", "sslcert", "sslkey", "sslrootcert", "connection_timeout",
+        "idle_timeout", "keepalive_time", "max_lifetime", "maximum_pool_size", "minimum_idle",
+    ],
+    "ProvenanceResolutionResult": ["id", "package_provenance", "sub_repositories",
+                                   "package_provenance_resolution_issue", "nested_provenance_resolution_issue"],
+    "RepositoryProvenance": ["vcs_info", "resolved_revision"],
+    "ArtifactProvenance": ["source_artifact"],
+    "ScanResult": ["provenance", "scanner", "summary", "additional_data"],
+    "ScannerDetails": ["name", "version", "configuration"],
+    "ScanSummary": ["start_time", "end_time", "licenses", "copyrights", "snippets", "issues"],
+    "LicenseFinding": ["license", "location", "score"],
+    "CopyrightFinding": ["statement", "location"],
+    "SnippetFinding": ["source_location", "snippets"],
+    "Snippet": ["score", "location", "provenance", "purl", "license", "additional_data"],
+    "FileList": ["provenance", "files"],
+    "FileListEntry": ["path", "sha1"],
+    # The advisor run and its records.
+    "AdvisorRun": ["start_time", "end_time", "environment", "config", "provider_issues", "results"],
+    "AdvisorConfiguration": ["skip_excluded", "advisors"],
+    "AdvisorResult": ["advisor", "summary", "vulnerabilities", "defects"],
+    "AdvisorDetails": ["name", "capabilities"],
+    "AdvisorSummary": ["start_time", "end_time", "issues"],
+    "Vulnerability": ["id", "summary", "description", "references", "first_fixed_versions"],
+    "VulnerabilityReference": ["url", "scoring_system", "severity", "score", "vector"],
+    "Defect": [
+        "id", "url", "title", "state", "severity", "description", "creation_time", "modification_time",
+        "closing_time", "fix_release_version", "fix_release_url", "labels",
+    ],
+    # The evaluator run.
+    "EvaluatorRun": ["start_time", "end_time", "environment", "violations"],
+    "RuleViolation": ["rule", "pkg", "license", "license_sources", "severity", "message", "how_to_fix"],
 }
+# The records of an analyzer run, and those below the other three runs.
+ANALYZER_RECORDS = set(list(KEYS)[2:list(KEYS).index("RemoteArtifact")])
+RUN_RECORDS = set(list(KEYS)[list(KEYS).index("ScannerRun"):]) | {
+    "Environment", "Issue", "VcsInfo", "RemoteArtifact", "Hash", "TextLocation"}
 
 
 @pytest.fixture(scope="module")
@@ -76,6 +139,36 @@ def records(value):
             yield from records(item)
 
 
+def document(name):
+    return RirResult.from_yaml_file(str(DOCUMENT_DIR / name))
+
+
+def agree(plain, parsed, path="doc"):
+    """Asserts that `parsed` (the JSON text read back) shows `plain` (to_dict)
+    as the JSON text is meant to: the same keys in the same order and the same
+    values, except that a NaN or infinite float is null there."""
+    if isinstance(plain, float) and not math.isfinite(plain):
+        assert parsed is None, path
+    elif isinstance(plain, dict):
+        assert type(parsed) is dict and list(parsed) == list(plain), path
+        for key, value in plain.items():
+            agree(value, parsed[key], "%s.%s" % (path, key))
+    elif isinstance(plain, list):
+        assert type(parsed) is list and len(parsed) == len(plain), path
+        for index, (value, other) in enumerate(zip(plain, parsed)):
+            agree(value, other, "%s[%d]" % (path, index))
+    else:
+        assert type(parsed) is type(plain) and parsed == plain, (path, plain, parsed)
+
+
+def non_finite(value):
+    """The NaN and infinite floats below a to_dict result."""
+    if isinstance(value, float):
+        return [] if math.isfinite(value) else [value]
+    items = value.values() if isinstance(value, dict) else value if isinstance(value, list) else []
+    return [found for item in items for found in non_finite(item)]
+
+
 def test_example_browses_as_objects(example):
     assert type(example) is RirResult
     assert example.keys() == KEYS["RirResult"]
@@ -83,7 +176,7 @@ def test_example_browses_as_objects(example):
     assert example.__dir__() == ["from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"] + KEYS["RirResult"]
     assert example["analyzer"] is example.analyzer
     assert repr(example).startswith("RirResult(repository=Repository(vcs=VcsInfo(type='Git'")
-    assert example.scanner is None and example.advisor is None
+    assert type(example.scanner).__name__ == "ScannerRun" and type(example.advisor).__name__ == "AdvisorRun"
     analyzer = example.analyzer
     assert type(analyzer).__name__ == "AnalyzerRun" and isinstance(analyzer, Object)
     assert type(analyzer) is zavlek.rir.AnalyzerRun
@@ -110,38 +203,48 @@ def test_example_browses_as_objects(example):
     assert example.labels == {"job": "nightly", "branch": "main"}
 
 
-@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=lambda p: p.name)
+def name_of(path):
+    return path.name if path.parent.name != "non_finite" else "non_finite/" + path.name
+
+
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
 def test_classes_and_key_order(path):
     doc = RirResult.from_yaml_file(str(path))
     seen = set()
-    for record in records(doc["repository"]):
-        seen.add(type(record).__name__)
-    for key in ("analyzer", "advisor", "evaluator"):
-        for record in records(doc[key]):
-            seen.add(type(record).__name__)
-    for record in records(doc["analyzer"]):
+    for record in (record for key in doc.keys() for record in records(doc[key])):
         name = type(record).__name__
+        seen.add(name)
         assert type(record).__module__ == "zavlek.rir"
         if name in KEYS:
+            assert type(record) is getattr(zavlek.rir, name)
             assert record.keys() == KEYS[name], name
     assert {"Repository", "VcsInfo", "RepositoryConfiguration"} <= seen
 
 
-@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=lambda p: p.name)
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
 def test_to_dict_agrees_with_json(path):
     doc = RirResult.from_yaml_file(str(path))
     text = doc.to_json()
     assert not text.endswith("\n")
-    assert doc.to_dict() == json.loads(text)
+    plain = doc.to_dict()
+    agree(plain, json.loads(text))
+    assert (plain == json.loads(text)) == (path not in NON_FINITE)
+    assert bool(non_finite(plain)) == (path in NON_FINITE)
     assert doc.to_json() == text
-    # The JSON text reads back as a result with the same text.
-    assert RirResult.from_yaml_str(text).to_json() == text
+    # The JSON text reads back as a result with the same text, unless a
+    # required score was not finite: null is no score.
+    try:
+        again = RirResult.from_yaml_str(text)
+    except ValueError as error:
+        assert path in NON_FINITE and "score: invalid type: unit value, expected f64" in str(error)
+    else:
+        assert again.to_json() == text
 
 
 def test_every_record_of_a_full_analyzer_run_is_reached():
-    doc = RirResult.from_yaml_file(str(ROOT / "zavlek" / "tests" / "documents" / "rir_result" / "analyzer.yml"))
+    doc = document("analyzer.yml")
     names = {type(r).__name__ for r in records(doc["analyzer"])}
-    assert set(KEYS) - {"RirResult", "Repository"} <= names
+    assert ANALYZER_RECORDS <= names
 
 
 def test_absent_runs_and_defaults():
@@ -223,3 +326,209 @@ def test_every_run_is_an_object_of_its_class(tmp_path):
     assert doc.to_dict() == json.loads(doc.to_json())
     for absent in ("scanner:", "scanner: ~", "scanner: null"):
         assert RirResult.from_yaml_str(REPOSITORY + absent + "\n").scanner is None
+
+
+@pytest.mark.parametrize("paths", [[EXAMPLE], [DOCUMENT_DIR / "scanner.yml", DOCUMENT_DIR / "advisor-evaluator.yml"]],
+                         ids=["sample", "test documents"])
+def test_every_record_of_the_other_runs_is_reached(paths):
+    names = set()
+    for path in paths:
+        doc = RirResult.from_yaml_file(str(path))
+        for key in ("scanner", "advisor", "evaluator"):
+            names |= {type(record).__name__ for record in records(doc[key])}
+    assert RUN_RECORDS <= names
+
+
+def test_complete_sample_agrees_with_its_json(example):
+    assert [type(example[key]).__name__ for key in ("analyzer", "scanner", "advisor", "evaluator")] == [
+        "AnalyzerRun", "ScannerRun", "AdvisorRun", "EvaluatorRun"]
+    plain = example.to_dict()
+    parsed = json.loads(example.to_json())
+    agree(plain, parsed)
+    # Its scores are all finite, so the two agree whole.
+    assert non_finite(plain) == [] and parsed == plain
+
+    scanner = example.scanner
+    # One license in several files keeps every place; two scanners over the
+    # same sources keep both results.
+    first, second = scanner.scan_results[:2]
+    assert [f.location.path for f in first.summary.licenses if f.license == "MIT"] == [
+        "LICENSE", "package.json", "src/index.ts"]
+    assert first.provenance == second.provenance and type(first.provenance).__name__ == "RepositoryProvenance"
+    assert (first.scanner.name, second.scanner.name) == ("ScanCode", "SCANOSS")
+    snippet = second.summary.snippets[0].snippets[1]
+    assert type(snippet.provenance).__name__ == "ArtifactProvenance" and snippet.score == 0.71
+    unresolved = scanner.provenances[-1]
+    assert unresolved.package_provenance is None and unresolved.package_provenance_resolution_issue.severity == "ERROR"
+    assert scanner.scanners["Maven:org.junit.jupiter:junit-jupiter-api:5.10.2"] == []
+    assert scanner.config.file_list_storage.postgres_storage.connection.schema == "public"
+
+    results = example.advisor.results
+    assert type(results) is dict
+    vulnerability = results["Maven:com.fasterxml.jackson.core:jackson-databind:2.17.0"][0].vulnerabilities[0]
+    assert vulnerability.references[0].score == 7.5 and vulnerability.references[1].score is None
+    assert vulnerability.description.endswith("stack when UNWRAP_SINGLE_VALUE_ARRAYS is enabled.\n")
+    defects = results["NPM::left-pad:1.3.0"][0]
+    assert defects.advisor.capabilities == ["DEFECTS"] and defects.defects[1].labels == {}
+
+    violations = example.evaluator.violations
+    assert violations[1].message.count("\n") == 3 and violations[1].how_to_fix.endswith("replace the icons.\n")
+    assert violations[3].pkg is None and violations[3].license is None and violations[3].license_sources == []
+
+
+def test_storage_entries_are_plain_dicts_with_sorted_keys():
+    doc = document("scanner.yml")
+    config = doc.scanner.config
+    plain = doc.to_dict()["scanner"]["config"]
+    parsed = json.loads(doc.to_json())["scanner"]["config"]
+    for storages in (config.storages, plain["storages"], parsed["storages"]):
+        assert type(storages) is dict and list(storages) == ["local", "remote", "blank"]
+        remote = storages["remote"]
+        assert type(remote) is dict and list(remote) == ["1", "a", "true", "z"]
+        assert list(remote["a"]) == ["b", "y"] and remote["a"]["y"] == [1, 2.5, None, True]
+        assert storages["blank"] == {}
+        assert storages["local"] == {"backend": {"localFileStorage": {"compression": True, "directory": "/var/scans"}},
+                                     "type": "files"}
+    # Free-form scanner and advisor options are sorted the same way.
+    assert list(config.scanners["ScanCode"]["options"]) == ["commandLine", "flags", "ratio", "timeout"]
+    assert config.scanners["Empty"] is None
+    advisors = document("advisor-evaluator.yml").advisor.config.advisors
+    assert list(advisors) == ["OSV", "NexusIq"]
+    assert list(advisors["NexusIq"]) == ["nothing", "ratio", "serverUrl", "tags", "timeoutSeconds"]
+    # Header maps are plain dicts too, in the order they were given.
+    headers = config.archive.file_storage.http_file_storage.headers
+    assert type(headers) is dict and headers == {"Authorization": "Bearer xyz", "X-Retries": "3"}
+
+
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
+def test_run_headers_come_first(path):
+    doc = RirResult.from_yaml_file(str(path))
+    plain = doc.to_dict()
+    parsed = json.loads(doc.to_json())
+    for key in ("analyzer", "scanner", "advisor", "evaluator"):
+        if doc[key] is None:
+            continue
+        own = KEYS[type(doc[key]).__name__][3:]
+        for run in (doc[key].keys(), list(plain[key]), list(parsed[key])):
+            assert run == ["start_time", "end_time", "environment"] + own
+
+
+def test_non_finite_scores_are_floats_in_python_and_null_in_json():
+    doc = document("non_finite/scores.yml")
+    licenses = doc.scanner.scan_results[0].summary.licenses
+    scores = [finding.score for finding in licenses]
+    assert [math.isnan(score) for score in scores[:2]] == [True, True]
+    assert scores[2:] == [math.inf, math.inf, -math.inf, 1.7976931348623157e308, 5e-324]
+    references = doc.advisor.results["NPM::a:1.0"][0].vulnerabilities[0].references
+    scores = [reference.score for reference in references]
+    assert math.isnan(scores[0]) and scores[1:3] == [math.inf, -math.inf]
+    assert scores[3] == 0.0 and math.copysign(1.0, scores[3]) == -1.0
+    assert all(type(score) is float for score in scores)
+
+    parsed = json.loads(doc.to_json())
+    assert [f["score"] for f in parsed["scanner"]["scan_results"][0]["summary"]["licenses"]] == [
+        None, None, None, None, None, 1.7976931348623157e308, 5e-324]
+    assert [r["score"] for r in parsed["advisor"]["results"]["NPM::a:1.0"][0]["vulnerabilities"][0]["references"]] \
+        == [None, None, None, -0.0]
+    plain = doc.to_dict()
+    assert len(non_finite(plain)) == 8
+    agree(plain, parsed)
+    # Read back, the scores are absent, and each finding is still its own.
+    again = RirResult.from_yaml_str(doc.to_json())
+    assert [f.score for f in again.scanner.scan_results[0].summary.licenses][:5] == [None] * 5
+
+    doc = document("non_finite/snippet-scores.yml")
+    snippets = doc.scanner.scan_results[0].summary.snippets[0].snippets
+    assert snippets[0].score == math.inf and math.isnan(snippets[1].score)
+    # A snippet's score is required: null is none.
+    with pytest.raises(ValueError, match=r"snippets\[0\]\.score: invalid type: unit value, expected f64"):
+        RirResult.from_yaml_str(doc.to_json())
+
+
+SCANNER = REPOSITORY + "scanner:\n" + HEADER + "  config:\n  provenances: []\n  scanners: {}\n"
+ADVISOR = REPOSITORY + "advisor:\n" + HEADER
+EVALUATOR = REPOSITORY + "evaluator:\n" + HEADER
+SCAN_RESULT = "  files: []\n  scan_results:\n  - provenance:\n    scanner: {name: a, version: b, configuration: c}\n"
+ADVISOR_RESULT = "  config:\n  results:\n    'a:b:c:d':\n    - advisor: {name: OSV%s}\n" \
+                 "      summary: {start_time: a, end_time: b}\n"
+
+
+@pytest.mark.parametrize("text, message", [
+    # The scanner run: its own fields settle before the header.
+    (REPOSITORY + "scanner:\n  config:\n  provenances: []\n  scanners: {}\n  files: []\n",
+     "scanner: missing field `start_time` at line 6 column 3"),
+    (REPOSITORY + "scanner:\n  provenances: []\n  config:\n  config:\n",
+     "scanner: duplicate field `config` at line 6 column 3"),
+    (SCANNER, "scanner: missing field `files` at line 6 column 3"),
+    (SCANNER + "  files: []\n  start_time: x\n", "scanner: duplicate field `start_time` at line 6 column 3"),
+    (SCANNER.replace("  scanners: {}\n", "  scanners: {'a:b:c': []}\n") + "  files: []\n",
+     "scanner.scanners: Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' "
+     "at line 11 column 13"),
+    # An unmatched provenance takes its holder's mapping.
+    (SCANNER + "  files: [{provenance: {}, files: []}]\n",
+     "scanner.files[0]: data did not match any variant of untagged enum Provenance at line 12 column 11"),
+    (SCANNER + "  files:\n  - provenance: {vcs_info: {revision: r}, resolved_revision: 7}\n    files: []\n",
+     "scanner.files[0]: data did not match any variant of untagged enum Provenance at line 13 column 5"),
+    (SCANNER + "  files: [{files: []}]\n", "scanner.files[0]: missing field `provenance` at line 12 column 11"),
+    (SCANNER + SCAN_RESULT + "    summary: {start_time: a, end_time: b}\n  - {provenance: , scanner: {name: a, "
+     "version: b, configuration: c}}\n",
+     "scanner.scan_results[1]: missing field `summary` at line 17 column 5"),
+    (SCANNER + SCAN_RESULT + "    summary: {start_time: a, end_time: b, licenses: [{license: MIT, "
+     "location: {path: a, start_line: 1, end_line: 1}, score: '0.5'}]}\n",
+     "scanner.scan_results[0].summary.licenses[0].score: invalid type: string \"0.5\", expected f64 "
+     "at line 16 column 125"),
+    (SCANNER + SCAN_RESULT + "    summary: {start_time: a, end_time: b, licenses: [{license: MIT, "
+     "location: {path: a, start_line: 1, end_line: 1}, score: 1e400}]}\n",
+     "scanner.scan_results[0].summary.licenses[0].score: invalid type: string \"1e400\", expected f64 "
+     "at line 16 column 125"),
+    (SCANNER + SCAN_RESULT + "    summary:\n      start_time: a\n      end_time: b\n      snippets: [{source_location: "
+     "{path: a, start_line: 1, end_line: 2}, snippets: [{score: ~}]}]\n",
+     "scanner.scan_results[0].summary.snippets[0].snippets[0].score: invalid type: unit value, expected f64 "
+     "at line 19 column 94"),
+    (SCANNER.replace("  config:\n  provenances", "  config: {storages: {s: ~}}\n  provenances") + "  files: []\n",
+     "scanner.config.storages.s: invalid type: unit value, expected struct ScanStorageConfiguration "
+     "at line 9 column 26"),
+    (SCANNER.replace("  config:\n  provenances", "  config: {storages: {s: {a: {1: x}}}}\n  provenances")
+     + "  files: []\n",
+     "scanner.config.storages.s: invalid type: integer `1`, expected a string key at line 9 column 26"),
+    (SCANNER.replace("  config:\n  provenances", "  config:\n    file_list_storage: {postgres_storage: "
+                     "{connection: {url: u, username: n}, type: package_based}}\n  provenances") + "  files: []\n",
+     "scanner.config.file_list_storage.postgres_storage: invalid StorageType value: package_based "
+     "at line 10 column 43"),
+    # The advisor run.
+    (REPOSITORY + "advisor:\n  comment: x\n", "advisor: missing field `config` at line 6 column 3"),
+    (ADVISOR, "advisor: missing field `config` at line 6 column 3"),
+    (ADVISOR + "  config:\n  config:\n", "advisor: duplicate field `config` at line 6 column 3"),
+    (ADVISOR + "  config: {skip_excluded: yes}\n",
+     "advisor.config.skip_excluded: invalid type: string \"yes\", expected a boolean at line 9 column 27"),
+    (ADVISOR + "  config:\n  provider_issues: null\n",
+     "advisor.provider_issues: invalid type: unit value, expected a sequence at line 10 column 20"),
+    (ADVISOR + "  config:\n  results:\n    'a:b:c': []\n",
+     "advisor.results: Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' "
+     "at line 11 column 5"),
+    (ADVISOR + ADVISOR_RESULT % ", capabilities: [3]",
+     "advisor.results.a:b:c:d[0].advisor.capabilities: invalid AdvisorCapability value: 3 at line 12 column 42"),
+    (ADVISOR + ADVISOR_RESULT % "" + "      vulnerabilities: [{id: x, references: [{url: u, score: '7.5'}]}]\n",
+     "advisor.results.a:b:c:d[0].vulnerabilities[0].references[0].score: invalid type: string \"7.5\", "
+     "expected f64 at line 14 column 62"),
+    # The evaluator run.
+    (REPOSITORY + "evaluator: [x]\n",
+     "evaluator: invalid type: sequence, expected struct EvaluatorRun at line 5 column 12"),
+    (REPOSITORY + "evaluator:\n  start_time: 1\n  end_time: x\n  environment: {}\n",
+     "evaluator: invalid type: integer `1`, expected a string at line 6 column 3"),
+    (EVALUATOR + "  start_time: again\n", "evaluator: duplicate field `start_time` at line 6 column 3"),
+    (EVALUATOR + "  note: !local x\n",
+     "evaluator.note: untagged and internally tagged enums do not support enum input at line 9 column 9"),
+    (EVALUATOR + "  violations:\n  - null\n",
+     "evaluator.violations[0]: invalid type: unit value, expected struct RuleViolation at line 10 column 5"),
+    (EVALUATOR + "  violations:\n  - {rule: r, message: m, how_to_fix: h}\n",
+     "evaluator.violations[0]: missing field `severity` at line 10 column 5"),
+    (EVALUATOR + "  violations:\n  - {rule: r, severity: error, message: m, how_to_fix: h}\n",
+     "evaluator.violations[0]: invalid Severity value: error at line 10 column 5"),
+    (EVALUATOR + "  violations:\n  - {rule: r, severity: 3, message: m, how_to_fix: h, license_sources: [FOUND]}\n",
+     "evaluator.violations[0].license_sources: invalid LicenseSource value: FOUND at line 10 column 72"),
+])
+def test_run_reading_errors(text, message):
+    with pytest.raises(ValueError) as info:
+        RirResult.from_yaml_str(text)
+    assert str(info.value) == message

@@ -93,18 +93,23 @@ class PositionIndex {
   void added(std::size_t pos, HashAt&& hash_at) {
     std::size_t size = pos + 1;
     if (table_.empty()) {
-      if (size > kLinearLimit) rebuild(64, size, hash_at);
+      if (size > kLinearLimit) {
+        table_.assign(64, 0);
+        for (std::size_t i = 0; i < size; ++i) put(i, hash_at(i));
+      }
       return;
     }
-    if (size * 2 > table_.size()) {
-      rebuild(table_.size() * 2, size, hash_at);
-      return;
-    }
+    if (size * 2 > table_.size()) grow();
     put(pos, hash_at(pos));
   }
 
  private:
-  static std::uint32_t tag_of(std::size_t h) { return static_cast<std::uint32_t>(h >> 32); }
+  // The low bits of the hash, those that choose the slot: a table that
+  // grows places its entries again from them alone, without hashing its
+  // elements again (a deep record's hash is costly). Entries of one chain
+  // that started at different slots differ in them, and the rest of the
+  // bits tell apart most of those that started at the same one.
+  static std::uint32_t tag_of(std::size_t h) { return static_cast<std::uint32_t>(h); }
 
   void put(std::size_t pos, std::size_t h) {
     std::size_t mask = table_.size() - 1;
@@ -113,13 +118,16 @@ class PositionIndex {
     table_[s] = (static_cast<std::uint64_t>(tag_of(h)) << 32) | static_cast<std::uint32_t>(pos + 1);
   }
 
-  template <class HashAt>
-  void rebuild(std::size_t capacity, std::size_t size, HashAt&& hash_at) {
-    table_.assign(capacity, 0);
-    for (std::size_t i = 0; i < size; ++i) put(i, hash_at(i));
+  // Doubles the table. Positions fit 32 bits, so the table never outgrows
+  // the tags' bits.
+  void grow() {
+    std::vector<std::uint64_t> old(table_.size() * 2, 0);
+    old.swap(table_);
+    for (std::uint64_t slot : old)
+      if (slot != 0) put((slot & 0xFFFFFFFFu) - 1, slot >> 32);
   }
 
-  std::vector<std::uint64_t> table_;  // hash bits << 32 | position + 1; 0 is empty
+  std::vector<std::uint64_t> table_;  // tag << 32 | position + 1; 0 is empty
 };
 
 // The hash of one sought element, computed at most once and only if asked.

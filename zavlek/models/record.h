@@ -192,7 +192,8 @@ inline const RecordInfo record_info{R::kName, record_keys<R>.data(), record_keys
 template <class R>
 struct Value<R, std::enable_if_t<is_record<R>::value>> {
   static std::size_t hash(const R& v) {
-    std::uint64_t h = reading::seeded_hash(R::kName);
+    static const std::uint64_t name_hash = reading::seeded_hash(R::kName);
+    std::uint64_t h = name_hash;
     for_each_field<R>([&](const auto& f, auto) {
       h = reading::hash_combine(h, value_hash(member_of(f, v)));
       return true;

@@ -40,7 +40,8 @@ bool read_mapping_entries(EventReader& r, const Event& start, Key&& key, Value&&
     bool end = false;
     if (!r.at(EventKind::MappingEnd, end)) return r.attach(start);
     if (end) break;
-    const Event& key_event = *r.peek();
+    // A copy: reading a key that is a collection may give its events back.
+    const Event key_event = *r.peek();
     if (!key(key_event)) return r.attach(start);
     ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
                                                      : ReadPath::unknown(r.path());

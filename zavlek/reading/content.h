@@ -19,6 +19,10 @@ namespace zavlek::reading {
 struct Content {
   enum class Kind : std::uint8_t { Unit, Bool, UInt, Int, Float, String, Seq, Map };
 
+  // Declared, not implicit: clang 14 with libstdc++ 12 otherwise loops
+  // through the implicit constructor while instantiating the pair of entries.
+  Content() noexcept = default;
+
   Kind kind = Kind::Unit;
   bool b = false;
   std::uint64_t u = 0;  // UInt

@@ -15,6 +15,10 @@ namespace zavlek::reading {
 struct JsonValue {
   enum class Kind : std::uint8_t { Null, Bool, UInt, Int, Float, String, Array, Object };
 
+  // Declared, not implicit: clang 14 with libstdc++ 12 otherwise loops
+  // through the implicit constructor while instantiating the pair of entries.
+  JsonValue() noexcept = default;
+
   Kind kind = Kind::Null;
   bool b = false;
   std::uint64_t u = 0;  // UInt

@@ -25,6 +25,8 @@ bool read_document(std::string_view text, TextArena& arena, Root& out, ReadError
     error = r.error();
     return false;
   }
+  // What follows the root node up to the document's end: nothing, or an error.
+  doc.load_all();
   if (doc.pending_error) {
     error = *doc.pending_error;
     return false;

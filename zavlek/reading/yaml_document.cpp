@@ -23,14 +23,41 @@ std::string_view YamlDocument::tag_text(std::size_t index) const {
 }
 
 void EventList::add_chunk() {
-  // Uninitialised on purpose: every event is written before it is read.
-  chunks_.push_back(static_cast<Event*>(std::malloc(kChunk * sizeof(Event))));
-  if (!chunks_.back()) throw std::bad_alloc();
-  reserved_ += kChunk * sizeof(Event);
+  Event* c;
+  if (!spare_.empty()) {
+    c = spare_.back();
+    spare_.pop_back();
+  } else {
+    // Uninitialised on purpose: every event is written before it is read.
+    c = static_cast<Event*>(std::malloc(kChunk * sizeof(Event)));
+    if (!c) throw std::bad_alloc();
+  }
+  chunks_.push_back(c);
+  ++held_;
+  peak_ = std::max(peak_, held_);
+}
+
+void EventList::release(std::size_t c) {
+  if (!held(c) || c + 1 == chunks_.size()) return;
+  if (spare_.size() < kSpares)
+    spare_.push_back(chunks_[c]);
+  else
+    std::free(chunks_[c]);
+  chunks_[c] = nullptr;
+  --held_;
+}
+
+std::size_t EventList::index_of(const Event* e) const {
+  for (std::size_t c = chunks_.size(); c-- > 0;) {
+    const Event* begin = chunks_[c];
+    if (begin && e >= begin && e < begin + kChunk) return (c << kShift) + static_cast<std::size_t>(e - begin);
+  }
+  return size_;
 }
 
 EventList::~EventList() {
   for (Event* c : chunks_) std::free(c);
+  for (Event* c : spare_) std::free(c);
 }
 
 namespace {
@@ -67,6 +94,17 @@ class ByteCursor {
       bytes_ = 0;
     }
     while (chars_ < char_index && bytes_ < size_) {
+      // Eight ASCII bytes are eight characters: most of a text with a few
+      // other characters passes this way.
+      if (char_index - chars_ >= 8 && size_ - bytes_ >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data_ + bytes_, 8);
+        if ((w & 0x8080808080808080ull) == 0) {
+          bytes_ += 8;
+          chars_ += 8;
+          continue;
+        }
+      }
       unsigned char c = data_[bytes_];
       std::size_t w = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
       bytes_ += w;
@@ -115,6 +153,15 @@ struct Loader::Impl {
   bool finished = false;  // stream end seen, or an error stopped the parser
   bool failed = false;
 
+  // The state of loading the first document, kept between loading steps.
+  std::unordered_map<std::string_view, std::uint32_t, NameHash> anchors;
+  std::unordered_map<std::string_view, std::uint32_t, NameHash> tag_ids;
+  std::size_t flow_depth = 0;  // open flow collections (always the innermost ones)
+  // Open collections that are anchored nodes or lie inside one: every event
+  // loaded meanwhile may be replayed by an alias.
+  std::vector<bool> open_anchored;
+  std::size_t anchored_depth = 0;
+
   Impl(std::string_view in, TextArena& a)
       : input(in), arena(a),
         cursor(reinterpret_cast<const unsigned char*>(in.data()), in.size()) {
@@ -152,23 +199,8 @@ struct Loader::Impl {
       return {input.data() + end - n, n};
     return arena.store({value, n});
   }
-};
 
-Loader::Loader(std::string_view input, TextArena& arena)
-    : impl_(std::make_unique<Impl>(input, arena)) {}
-
-Loader::~Loader() = default;
-
-void Loader::load_first(YamlDocument& doc) {
-  Impl& im = *impl_;
-  doc.arena = &im.arena;
-  std::unordered_map<std::string_view, std::uint32_t, NameHash> anchors;
-  std::unordered_map<std::string_view, std::uint32_t, NameHash> tag_ids;
-  std::vector<std::uint32_t> open;  // indexes of collection starts awaiting their end
-  std::size_t flow_depth = 0;       // open flow collections (always the innermost ones)
-  yaml_event_t ev;
-
-  auto intern_tag = [&](const yaml_char_t* tag, TagKind& kind) {
+  void intern_tag(YamlDocument& doc, const yaml_char_t* tag, TagKind& kind) {
     if (!tag) return;
     std::string_view t(reinterpret_cast<const char*>(tag));
     kind = classify_tag(t);
@@ -177,109 +209,150 @@ void Loader::load_first(YamlDocument& doc) {
     if (it != tag_ids.end()) {
       stored = it->first;
     } else {
-      stored = im.arena.store(t);
+      stored = arena.store(t);
       tag_ids.emplace(stored, 0);
     }
     doc.tags.emplace_back(static_cast<std::uint32_t>(doc.events.size()), stored);
-  };
-  auto bind_anchor = [&](const yaml_char_t* anchor, std::size_t index) {
-    if (!anchor) return;
+  }
+
+  // Binds the anchor of the node about to be stored; returns whether it has one.
+  bool bind_anchor(YamlDocument& doc, const yaml_char_t* anchor) {
+    if (!anchor) return false;
+    auto index = static_cast<std::uint32_t>(doc.events.size());
     std::string_view a(reinterpret_cast<const char*>(anchor));
     auto it = anchors.find(a);
     if (it != anchors.end()) {
-      it->second = static_cast<std::uint32_t>(index);  // a later anchor of the same name wins
+      it->second = index;  // a later anchor of the same name wins
     } else {
-      anchors.emplace(im.arena.store(a), static_cast<std::uint32_t>(index));
+      anchors.emplace(arena.store(a), index);
     }
-  };
-
-  for (;;) {
-    if (!yaml_parser_parse(&im.parser, &ev)) {
-      doc.pending_error = im.syntax_error();
-      im.finished = im.failed = true;
-      break;
-    }
-    Event e;
-    e.line = clamp32(ev.start_mark.line);
-    e.column = clamp32(ev.start_mark.column);
-    bool stop = false;
-    switch (ev.type) {
-      case YAML_STREAM_START_EVENT:
-      case YAML_DOCUMENT_START_EVENT:
-      case YAML_NO_EVENT:
-        break;
-      case YAML_DOCUMENT_END_EVENT:
-        stop = true;
-        break;
-      case YAML_STREAM_END_EVENT:
-        im.finished = true;
-        if (doc.events.size() == 0) {
-          e.kind = EventKind::Empty;
-          doc.events.push() = e;
-        }
-        stop = true;
-        break;
-      case YAML_ALIAS_EVENT: {
-        std::string_view a(reinterpret_cast<const char*>(ev.data.alias.anchor));
-        auto it = anchors.find(a);
-        if (it == anchors.end()) {
-          doc.pending_error = ReadError::unknown_anchor(doc.mark(e));
-          im.failed = true;
-          stop = true;
-          break;
-        }
-        e.kind = EventKind::Alias;
-        e.link = it->second;
-        doc.events.push() = e;
-        break;
-      }
-      case YAML_SCALAR_EVENT: {
-        e.kind = EventKind::Scalar;
-        e.style = style_of(ev.data.scalar.style);
-        std::string_view text = im.scalar_text(ev);
-        e.text = text.data();
-        e.length = clamp32(text.size());
-        intern_tag(ev.data.scalar.tag, e.tag_kind);
-        bind_anchor(ev.data.scalar.anchor, doc.events.size());
-        doc.events.push() = e;
-        break;
-      }
-      case YAML_SEQUENCE_START_EVENT:
-      case YAML_MAPPING_START_EVENT: {
-        bool seq = ev.type == YAML_SEQUENCE_START_EVENT;
-        bool flow = seq ? ev.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
-                        : ev.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
-        if (flow && ++flow_depth > kMaxFlowDepth) {
-          doc.pending_error = ReadError::recursion_limit(doc.mark(e));
-          im.failed = true;
-          stop = true;
-          break;
-        }
-        e.kind = seq ? EventKind::SequenceStart : EventKind::MappingStart;
-        e.link = Event::kNoEnd;
-        intern_tag(seq ? ev.data.sequence_start.tag : ev.data.mapping_start.tag, e.tag_kind);
-        bind_anchor(seq ? ev.data.sequence_start.anchor : ev.data.mapping_start.anchor,
-                    doc.events.size());
-        open.push_back(static_cast<std::uint32_t>(doc.events.size()));
-        doc.events.push() = e;
-        break;
-      }
-      case YAML_SEQUENCE_END_EVENT:
-      case YAML_MAPPING_END_EVENT: {
-        e.kind = ev.type == YAML_SEQUENCE_END_EVENT ? EventKind::SequenceEnd : EventKind::MappingEnd;
-        if (flow_depth > 0) --flow_depth;
-        std::uint32_t here = static_cast<std::uint32_t>(doc.events.size());
-        if (!open.empty()) {
-          doc.events[open.back()].link = here;
-          open.pop_back();
-        }
-        doc.events.push() = e;
-        break;
-      }
-    }
-    yaml_event_delete(&ev);
-    if (stop) break;
+    return true;
   }
+
+  // Stores an event; one that an alias may replay pins its chunk.
+  void store(YamlDocument& doc, const Event& e, bool anchored) {
+    std::size_t index = doc.events.size();
+    doc.events.push() = e;
+    if (anchored || anchored_depth > 0) {
+      std::size_t c = EventList::chunk_of(index);
+      if (doc.pinned_.size() <= c) doc.pinned_.resize(c + 1);
+      doc.pinned_[c] = true;
+    }
+  }
+
+  // Loads events of the first document until `until` events are stored.
+  // Returns false once loading has ended (the document's end, the end of
+  // the stream, or an error: the document then holds it as pending).
+  bool load(YamlDocument& doc, std::size_t until) {
+    yaml_event_t ev;
+    while (doc.events.size() < until) {
+      if (!yaml_parser_parse(&parser, &ev)) {
+        doc.pending_error = syntax_error();
+        finished = failed = true;
+        return false;
+      }
+      Event e;
+      e.line = clamp32(ev.start_mark.line);
+      e.column = clamp32(ev.start_mark.column);
+      bool stop = false;
+      switch (ev.type) {
+        case YAML_STREAM_START_EVENT:
+        case YAML_DOCUMENT_START_EVENT:
+        case YAML_NO_EVENT:
+          break;
+        case YAML_DOCUMENT_END_EVENT:
+          stop = true;
+          break;
+        case YAML_STREAM_END_EVENT:
+          finished = true;
+          if (doc.events.size() == 0) {
+            e.kind = EventKind::Empty;
+            store(doc, e, false);
+          }
+          stop = true;
+          break;
+        case YAML_ALIAS_EVENT: {
+          std::string_view a(reinterpret_cast<const char*>(ev.data.alias.anchor));
+          auto it = anchors.find(a);
+          if (it == anchors.end()) {
+            doc.pending_error = ReadError::unknown_anchor(doc.mark(e));
+            failed = true;
+            stop = true;
+            break;
+          }
+          e.kind = EventKind::Alias;
+          e.link = it->second;
+          store(doc, e, false);
+          break;
+        }
+        case YAML_SCALAR_EVENT: {
+          e.kind = EventKind::Scalar;
+          e.style = style_of(ev.data.scalar.style);
+          std::string_view text = scalar_text(ev);
+          e.text = text.data();
+          e.length = clamp32(text.size());
+          intern_tag(doc, ev.data.scalar.tag, e.tag_kind);
+          store(doc, e, bind_anchor(doc, ev.data.scalar.anchor));
+          break;
+        }
+        case YAML_SEQUENCE_START_EVENT:
+        case YAML_MAPPING_START_EVENT: {
+          bool seq = ev.type == YAML_SEQUENCE_START_EVENT;
+          bool flow = seq ? ev.data.sequence_start.style == YAML_FLOW_SEQUENCE_STYLE
+                          : ev.data.mapping_start.style == YAML_FLOW_MAPPING_STYLE;
+          if (flow && ++flow_depth > kMaxFlowDepth) {
+            doc.pending_error = ReadError::recursion_limit(doc.mark(e));
+            failed = true;
+            stop = true;
+            break;
+          }
+          e.kind = seq ? EventKind::SequenceStart : EventKind::MappingStart;
+          intern_tag(doc, seq ? ev.data.sequence_start.tag : ev.data.mapping_start.tag, e.tag_kind);
+          bool anchored = bind_anchor(doc, seq ? ev.data.sequence_start.anchor : ev.data.mapping_start.anchor);
+          open_anchored.push_back(anchored);
+          if (anchored) ++anchored_depth;
+          store(doc, e, anchored);
+          break;
+        }
+        case YAML_SEQUENCE_END_EVENT:
+        case YAML_MAPPING_END_EVENT: {
+          e.kind = ev.type == YAML_SEQUENCE_END_EVENT ? EventKind::SequenceEnd : EventKind::MappingEnd;
+          if (flow_depth > 0) --flow_depth;
+          store(doc, e, false);
+          if (!open_anchored.empty()) {
+            if (open_anchored.back()) --anchored_depth;
+            open_anchored.pop_back();
+          }
+          break;
+        }
+      }
+      yaml_event_delete(&ev);
+      if (stop) return false;
+    }
+    return true;
+  }
+};
+
+Loader::Loader(std::string_view input, TextArena& arena)
+    : impl_(std::make_unique<Impl>(input, arena)) {}
+
+Loader::~Loader() = default;
+
+void Loader::load_first(YamlDocument& doc) {
+  doc.arena = &impl_->arena;
+  doc.loader_ = this;
+  // The first events come at once: every reader starts with a look at the
+  // root node.
+  doc.load_more();
+}
+
+bool YamlDocument::load_more() {
+  if (!loader_) return false;
+  std::size_t before = events.size();
+  // Up to the end of the current chunk, or a whole new one.
+  std::size_t until = (EventList::chunk_of(before) + 1) << EventList::kShift;
+  if (!loader_->impl_->load(*this, until)) loader_ = nullptr;
+  return events.size() > before;
 }
 
 bool Loader::has_another_document() {

@@ -1,5 +1,8 @@
 // The loaded form of one YAML document: a compact list of libyaml's events
-// in text order, with aliases resolved to the event they refer to.
+// in text order, with aliases resolved to the event they refer to. Events
+// are loaded as the readers ask for them, and those no reader can come back
+// to are given back on the way, so a document's events never all take
+// memory at once.
 #pragma once
 
 #include <cstddef>
@@ -33,18 +36,13 @@ struct Event {
   const char* text = nullptr;  // Scalar: its text
   union {
     std::uint32_t length = 0;  // Scalar: text length
-    // Alias: the index of the anchored event. SequenceStart / MappingStart:
-    // the index of the matching end event, or kNoEnd when loading stopped
-    // before it.
-    std::uint32_t link;
+    std::uint32_t link;        // Alias: the index of the anchored event
   };
   std::uint32_t line = 0;
   std::uint32_t column = 0;
   EventKind kind = EventKind::Empty;
   ScalarStyle style = ScalarStyle::Plain;
   TagKind tag_kind = TagKind::None;
-
-  static constexpr std::uint32_t kNoEnd = 0xFFFFFFFFu;
 
   std::string_view scalar() const { return {text, length}; }
   // A value left empty (after a key's colon, or the whole document): read
@@ -55,18 +53,34 @@ struct Event {
 };
 static_assert(sizeof(Event) == 24);
 
-// Event storage in fixed chunks: no reallocation of what is stored, so the
-// peak memory stays near the final size.
+#ifndef ZAVLEK_EVENT_CHUNK_SHIFT
+#define ZAVLEK_EVENT_CHUNK_SHIFT 12
+#endif
+#ifndef ZAVLEK_EVENT_SPARE_CHUNKS
+#define ZAVLEK_EVENT_SPARE_CHUNKS 4
+#endif
+
+// Event storage in fixed chunks: what is stored never moves, and a chunk
+// that no reader needs any more is given back (and reused for the next
+// events) while the rest stays in place.
 class EventList {
  public:
-  static constexpr std::size_t kShift = 16;
+  // Sanitizer builds use tiny chunks, so that every test gives chunks back
+  // and a reader that keeps an event past its release shows at once.
+  static constexpr std::size_t kShift = ZAVLEK_EVENT_CHUNK_SHIFT;
   static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+  // Given back chunks kept for the next ones: a reader that keeps pace with
+  // loading needs about one new chunk for each one it gives back.
+  static constexpr std::size_t kSpares = ZAVLEK_EVENT_SPARE_CHUNKS;
 
   EventList() = default;
   EventList(const EventList&) = delete;
   EventList& operator=(const EventList&) = delete;
   ~EventList();
 
+  static std::size_t chunk_of(std::size_t i) { return i >> kShift; }
+
+  // Events loaded so far, given back ones included.
   std::size_t size() const { return size_; }
   const Event& operator[](std::size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
   Event& operator[](std::size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
@@ -74,17 +88,34 @@ class EventList {
     if ((size_ & (kChunk - 1)) == 0) add_chunk();
     return chunks_.back()[size_++ & (kChunk - 1)];
   }
-  std::size_t bytes_reserved() const { return reserved_; }
+
+  // Gives back chunk `c` (not the one being filled); its events are gone.
+  void release(std::size_t c);
+  bool held(std::size_t c) const { return c < chunks_.size() && chunks_[c] != nullptr; }
+  // The index of a held event, found by its address.
+  std::size_t index_of(const Event* e) const;
+
+  // Bytes of event storage held now, and at most so far.
+  std::size_t bytes_reserved() const { return held_ * kChunk * sizeof(Event); }
+  std::size_t peak_bytes() const { return peak_ * kChunk * sizeof(Event); }
 
  private:
   void add_chunk();
 
-  std::vector<Event*> chunks_;
+  std::vector<Event*> chunks_;  // given back ones are null
+  std::vector<Event*> spare_;   // given back, kept for the next chunks
   std::size_t size_ = 0;
-  std::size_t reserved_ = 0;
+  std::size_t held_ = 0;
+  std::size_t peak_ = 0;
 };
 
+class Loader;
+
 struct YamlDocument {
+  YamlDocument() = default;
+  YamlDocument(const YamlDocument&) = delete;
+  YamlDocument& operator=(const YamlDocument&) = delete;
+
   EventList events;
   // The tag of every tagged event, by event index in text order; a tag's
   // text without changes (core tags in their full "tag:yaml.org,2002:" form).
@@ -99,7 +130,26 @@ struct YamlDocument {
   TextArena* arena = nullptr;
 
   TextMark mark(const Event& e) const;
-  TextMark mark(std::size_t i) const { return mark(events[i]); }
+
+  // Loads more events (about a chunk's worth). False, with nothing loaded,
+  // once the document has ended or loading has stopped on an error.
+  bool load_more();
+  // Loads the rest of the document.
+  void load_all() {
+    while (load_more()) {
+    }
+  }
+  bool complete() const { return loader_ == nullptr; }
+
+  // Whether chunk `c` holds events that an alias may still replay (the
+  // events of anchored nodes): those chunks are never given back.
+  bool pinned(std::size_t c) const { return c < pinned_.size() && pinned_[c]; }
+
+ private:
+  friend class Loader;
+
+  Loader* loader_ = nullptr;  // null once loading has ended
+  std::vector<bool> pinned_;
 };
 
 // Drives libyaml over one text (taken by length, UTF-8) and loads documents.
@@ -110,14 +160,18 @@ class Loader {
   Loader(const Loader&) = delete;
   Loader& operator=(const Loader&) = delete;
 
-  // Loads the first document of the text. A text with no document at all
-  // gives a document of one Empty event, marked at the end of the text.
+  // Starts loading the first document of the text into `doc`, which then
+  // loads its events as they are asked for (the loader must outlive that).
+  // A text with no document at all gives a document of one Empty event,
+  // marked at the end of the text.
   void load_first(YamlDocument& doc);
-  // After the first document: does the text hold another one? Any event but
-  // the end of the stream, or any error on the way, means it does.
+  // After the first document has loaded whole: does the text hold another
+  // one? Any event but the end of the stream, or any error on the way,
+  // means it does.
   bool has_another_document();
 
  private:
+  friend struct YamlDocument;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -15,6 +15,10 @@ struct YamlValue {
   enum class Kind : std::uint8_t { Null, Bool, Number, String, Sequence, Mapping, Tagged };
   enum class NumberKind : std::uint8_t { UInt, Int, Float };
 
+  // Declared, not implicit: clang 14 with libstdc++ 12 otherwise loops
+  // through the implicit constructor while instantiating the pair of entries.
+  YamlValue() noexcept = default;
+
   Kind kind = Kind::Null;
   NumberKind number = NumberKind::UInt;
   bool b = false;

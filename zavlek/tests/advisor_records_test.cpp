@@ -31,12 +31,7 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
-  return w.take();
-}
+using testing::json_of;
 
 struct Row {
   std::string text;

@@ -19,12 +19,7 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
-  return w.take();
-}
+using testing::json_of;
 
 // Block text of a record's keys, in order.
 using Entries = std::vector<std::pair<std::string, std::string>>;

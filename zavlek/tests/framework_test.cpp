@@ -160,6 +160,45 @@ TEST(Identity, SetsAndMapsCompareWhateverTheirOrder) {
   EXPECT_FALSE(models::value_equal(std::optional<Text>{}, std::optional<Text>{""}));
 }
 
+// Sets and maps past their small linear form, through every growth of
+// their index, reserved or not: repeats are found, order is insertion
+// order.
+TEST(Identity, LargeSetsAndMaps) {
+  constexpr std::uint32_t kCount = 100000;
+  std::vector<std::string> names;
+  for (std::uint32_t i = 0; i < kCount; ++i) names.push_back(std::string("n").append(std::to_string(i)));
+  for (bool reserved : {false, true}) {
+    OrderedSet<TextLocation> set;
+    OrderedMap<Text, std::uint64_t> map;
+    if (reserved) set.reserve(kCount);
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+      EXPECT_TRUE(set.insert({names[i], i, i + 1}));
+      map.insert_or_assign(names[i], i);
+      // Every element inserted so far is found again.
+      if (i % 7 == 0) {
+        EXPECT_FALSE(set.insert({names[i / 2], i / 2, i / 2 + 1}));
+        map.insert_or_assign(names[i / 2], i);
+      }
+    }
+    ASSERT_EQ(set.size(), std::size_t{kCount});
+    ASSERT_EQ(map.size(), std::size_t{kCount});
+    std::uint32_t at = 0;
+    for (const auto& location : set) EXPECT_EQ(location.start_line, at++);
+    for (std::uint32_t i = 0; i < kCount; i += 997) {
+      ASSERT_NE(set.find({names[i], i, i + 1}), nullptr);
+      EXPECT_EQ(set.find({names[i], i, i + 2}), nullptr);
+      const std::uint64_t* value = map.find(names[i]);
+      ASSERT_NE(value, nullptr);
+      // The latest value of a repeated key.
+      std::uint64_t latest = i;
+      for (std::uint64_t j = 2 * i; j <= 2 * i + 1 && j < kCount; ++j)
+        if (j % 7 == 0) latest = j;
+      EXPECT_EQ(*value, latest);
+    }
+    EXPECT_EQ(map.find("missing"), nullptr);
+  }
+}
+
 TEST(Identity, TextLocationsByAllThreeFields) {
   OrderedSet<TextLocation> set;
   EXPECT_TRUE(set.insert({"a", 1, 2}));

@@ -262,6 +262,58 @@ TEST(Reading, FlowNestingDepthIsBounded) {
   EXPECT_EQ(read_error<Skipping>(wide + "]\nname: a\n"), "<ok>");
 }
 
+// Events are loaded as they are read and given back behind the reader:
+// documents of many thousands of events keep every position, alias and
+// limit of a short one.
+TEST(Reading, LongDocuments) {
+  constexpr int kItems = 30000;
+  std::string items = "items:\n";
+  for (int i = 0; i < kItems; ++i) items += "  - name: n" + std::to_string(i) + "\n";
+  reading::TextArena arena;
+  Doc doc;
+  ASSERT_EQ(testing::read_as(items, doc, arena), "");
+  ASSERT_EQ(doc.items.size(), std::size_t{kItems});
+  EXPECT_EQ(doc.items.back().name, "n29999");
+  // Errors at the far end take the positions of collections that started
+  // long before.
+  std::string nested_items = "x:\n  items:\n";
+  for (int i = 0; i < kItems; ++i) nested_items += "    - name: n" + std::to_string(i) + "\n";
+  using DocMap = OrderedMap<Text, Doc>;
+  EXPECT_EQ(read_error<DocMap>(nested_items + "  items: []\n"),
+            "x: duplicate field `items` at line 2 column 3");
+  EXPECT_EQ(read_error<Doc>(items + "  - description: d\n"), "items[30000]: missing field `name` at line 30002 column 5");
+  EXPECT_EQ(read_error<Doc>(items + "  - name: [x]\n"),
+            "items[30000].name: invalid type: sequence, expected a string at line 30002 column 11");
+  // What follows the root node is still checked.
+  EXPECT_EQ(read_error<Doc>(items + "---\n"), "deserializing from YAML containing more than one document is not supported");
+  EXPECT_EQ(read_error<Doc>(items + "]\n"), "did not find expected key at line 30002 column 1, while parsing a block mapping");
+  // An anchored node early in the text is replayed by an alias far behind it.
+  std::string anchored = "items:\n  - &first {name: a, description: first item}\n" + items.substr(7) + "  - *first\n";
+  Doc replayed;
+  ASSERT_EQ(testing::read_as(anchored, replayed, arena), "");
+  ASSERT_EQ(replayed.items.size(), std::size_t{kItems + 2});
+  EXPECT_EQ(replayed.items.back().description, "first item");
+  // A skipped value of any length.
+  EXPECT_EQ(read_error<Skipping>("skipped:\n" + items.substr(7) + "name: a\n"), "<ok>");
+  EXPECT_EQ(read_error<Skipping>("skipped:\n" + items.substr(7) + "  - [\n"),
+            "did not find expected node content at line 30003 column 1, while parsing a flow node");
+}
+
+// The repetition limit is a multiple of the whole document's count of
+// events, including those after the aliases that reach it.
+TEST(Reading, RepetitionLimitCountsTheWholeDocument) {
+  std::string head = "a: &a [x";
+  for (int i = 1; i < 20000; ++i) head += ", x";
+  head += "]\nb: [*a";
+  for (int i = 1; i < 150; ++i) head += ", *a";
+  head += "]\n";
+  std::string tail = "c: [y";
+  for (int i = 1; i < 20000; ++i) tail += ", y";
+  tail += "]\n";
+  EXPECT_EQ(read_error<YamlValue>(head), "repetition limit exceeded");
+  EXPECT_EQ(read_error<YamlValue>(head + tail), "<ok>");
+}
+
 TEST(Reading, PathTexts) {
   reading::ReadPath root;
   auto s0 = reading::ReadPath::seq(root, 0);

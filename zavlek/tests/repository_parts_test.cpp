@@ -31,12 +31,7 @@ using testing::One;
 using testing::read_error;
 using testing::value_of;
 
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
-  return w.take();
-}
+using testing::json_of;
 
 template <class T>
 std::string json_of_text(const std::string& text) {

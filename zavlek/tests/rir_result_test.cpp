@@ -405,5 +405,360 @@ TEST(RirResult, JsonTextOfASmallCompleteResult) {
 })");
 }
 
+// All four runs, each small, in one result.
+const std::string kFourRuns = kRepository +
+    "analyzer:\n" + kHeader +
+    "  config: {enabled_package_managers: [NPM]}\n"
+    "scanner:\n" + kHeader +
+    "  config:\n"
+    "    storages: {local: {type: files, backend: {directory: /scans}}}\n"
+    "  provenances:\n"
+    "  - id: 'NPM::pad:1.0'\n"
+    "    package_provenance: {source_artifact: {url: 'https://r.example.org/pad-1.0.tgz'}}\n"
+    "  scan_results:\n"
+    "  - provenance: {source_artifact: {url: 'https://r.example.org/pad-1.0.tgz'}}\n"
+    "    scanner: {name: ScanCode, version: 32.1.0, configuration: --license}\n"
+    "    summary:\n"
+    "      start_time: a\n"
+    "      end_time: b\n"
+    "      licenses:\n"
+    "      - {license: MIT, location: {path: LICENSE, start_line: 1, end_line: 21}, score: 100}\n"
+    "      - {license: MIT, location: {path: index.js, start_line: 1, end_line: 1}, score: .nan}\n"
+    "      copyrights: [{statement: (c) 2016 Pad, location: {path: LICENSE, start_line: 3, end_line: 3}}]\n"
+    "      snippets:\n"
+    "      - source_location: {path: index.js, start_line: 5, end_line: 9}\n"
+    "        snippets:\n"
+    "        - {score: 0.5, location: {path: p.js, start_line: 1, end_line: 5}, provenance: , purl: 'pkg:npm/p@1', "
+    "license: MIT}\n"
+    "  scanners: {'NPM::pad:1.0': [ScanCode]}\n"
+    "  files: [{provenance: {source_artifact: {url: 'https://r.example.org/pad-1.0.tgz'}}, files: [{path: LICENSE, "
+    "sha1: ab12}]}]\n"
+    "advisor:\n" + kHeader +
+    "  config: {advisors: {OSV: {url: 'https://osv.example.org'}}}\n"
+    "  results:\n"
+    "    'NPM::pad:1.0':\n"
+    "    - advisor: {name: OSV, capabilities: [VULNERABILITIES]}\n"
+    "      summary: {start_time: a, end_time: b}\n"
+    "      vulnerabilities:\n"
+    "      - id: GHSA-1234-5678-9abc\n"
+    "        references: [{url: 'https://osv.example.org/1', scoring_system: CVSS:3.1, score: 7.5}, "
+    "{url: 'https://osv.example.org/2', score: -.inf}]\n"
+    "      defects: [{id: '7', url: 'https://git.example.org/pad/issues/7'}]\n"
+    "evaluator:\n" + kHeader +
+    "  violations:\n"
+    "  - rule: VULNERABILITY_IN_PACKAGE\n"
+    "    pkg: 'NPM::pad:1.0'\n"
+    "    severity: ERROR\n"
+    "    message: |\n"
+    "      The package has a vulnerability:\n"
+    "      GHSA-1234-5678-9abc\n"
+    "    how_to_fix: Update it.\n"
+    "labels: {job: nightly}\n";
+
+// Each run's header comes first; scores that are NaN or infinite are null,
+// an integer score a float; storage entries have sorted keys.
+TEST(RirResult, JsonTextWithAllFourRuns) {
+  EXPECT_EQ(json_of(kFourRuns), R"({
+  "repository": {
+    "vcs": {
+      "type": "Git",
+      "url": "https://example.org/app.git",
+      "revision": "abc",
+      "path": ""
+    },
+    "vcs_processed": {
+      "type": "Git",
+      "url": "https://example.org/app.git",
+      "revision": "abc",
+      "path": ""
+    },
+    "nested_repositories": {},
+    "config": {
+      "analyzer": null,
+      "includes": null,
+      "excludes": null,
+      "resolutions": null,
+      "curations": null,
+      "package_configurations": [],
+      "license_choices": null,
+      "snippet_choices": []
+    }
+  },
+  "analyzer": {
+    "start_time": "2024-01-01T00:00:00Z",
+    "end_time": "2024-01-01T00:10:00Z",
+    "environment": {
+      "rir_version": "1.0",
+      "build_jdk": "17",
+      "java_version": "17",
+      "os": "Linux",
+      "processors": 4,
+      "max_memory": 1024,
+      "variables": {}
+    },
+    "config": {
+      "allow_dynamic_versions": false,
+      "enabled_package_managers": [
+        "NPM"
+      ],
+      "disabled_package_managers": null,
+      "package_managers": null,
+      "skip_excluded": false
+    },
+    "result": null
+  },
+  "scanner": {
+    "start_time": "2024-01-01T00:00:00Z",
+    "end_time": "2024-01-01T00:10:00Z",
+    "environment": {
+      "rir_version": "1.0",
+      "build_jdk": "17",
+      "java_version": "17",
+      "os": "Linux",
+      "processors": 4,
+      "max_memory": 1024,
+      "variables": {}
+    },
+    "config": {
+      "skip_concluded": false,
+      "skip_excluded": false,
+      "include_files_without_findings": false,
+      "archive": null,
+      "detected_license_mapping": {},
+      "file_list_storage": null,
+      "scanners": null,
+      "storages": {
+        "local": {
+          "backend": {
+            "directory": "/scans"
+          },
+          "type": "files"
+        }
+      },
+      "storage_readers": null,
+      "storage_writers": null,
+      "ignore_patterns": [],
+      "provenance_storage": null
+    },
+    "provenances": [
+      {
+        "id": "NPM::pad:1.0",
+        "package_provenance": {
+          "source_artifact": {
+            "url": "https://r.example.org/pad-1.0.tgz",
+            "hash": null
+          }
+        },
+        "sub_repositories": {},
+        "package_provenance_resolution_issue": null,
+        "nested_provenance_resolution_issue": null
+      }
+    ],
+    "scan_results": [
+      {
+        "provenance": {
+          "source_artifact": {
+            "url": "https://r.example.org/pad-1.0.tgz",
+            "hash": null
+          }
+        },
+        "scanner": {
+          "name": "ScanCode",
+          "version": "32.1.0",
+          "configuration": "--license"
+        },
+        "summary": {
+          "start_time": "a",
+          "end_time": "b",
+          "licenses": [
+            {
+              "license": "MIT",
+              "location": {
+                "path": "LICENSE",
+                "start_line": 1,
+                "end_line": 21
+              },
+              "score": 100.0
+            },
+            {
+              "license": "MIT",
+              "location": {
+                "path": "index.js",
+                "start_line": 1,
+                "end_line": 1
+              },
+              "score": null
+            }
+          ],
+          "copyrights": [
+            {
+              "statement": "(c) 2016 Pad",
+              "location": {
+                "path": "LICENSE",
+                "start_line": 3,
+                "end_line": 3
+              }
+            }
+          ],
+          "snippets": [
+            {
+              "source_location": {
+                "path": "index.js",
+                "start_line": 5,
+                "end_line": 9
+              },
+              "snippets": [
+                {
+                  "score": 0.5,
+                  "location": {
+                    "path": "p.js",
+                    "start_line": 1,
+                    "end_line": 5
+                  },
+                  "provenance": null,
+                  "purl": "pkg:npm/p@1",
+                  "license": "MIT",
+                  "additional_data": {}
+                }
+              ]
+            }
+          ],
+          "issues": []
+        },
+        "additional_data": {}
+      }
+    ],
+    "issues": {},
+    "scanners": {
+      "NPM::pad:1.0": [
+        "ScanCode"
+      ]
+    },
+    "files": [
+      {
+        "provenance": {
+          "source_artifact": {
+            "url": "https://r.example.org/pad-1.0.tgz",
+            "hash": null
+          }
+        },
+        "files": [
+          {
+            "path": "LICENSE",
+            "sha1": "ab12"
+          }
+        ]
+      }
+    ]
+  },
+  "advisor": {
+    "start_time": "2024-01-01T00:00:00Z",
+    "end_time": "2024-01-01T00:10:00Z",
+    "environment": {
+      "rir_version": "1.0",
+      "build_jdk": "17",
+      "java_version": "17",
+      "os": "Linux",
+      "processors": 4,
+      "max_memory": 1024,
+      "variables": {}
+    },
+    "config": {
+      "skip_excluded": false,
+      "advisors": {
+        "OSV": {
+          "url": "https://osv.example.org"
+        }
+      }
+    },
+    "provider_issues": [],
+    "results": {
+      "NPM::pad:1.0": [
+        {
+          "advisor": {
+            "name": "OSV",
+            "capabilities": [
+              "VULNERABILITIES"
+            ]
+          },
+          "summary": {
+            "start_time": "a",
+            "end_time": "b",
+            "issues": []
+          },
+          "vulnerabilities": [
+            {
+              "id": "GHSA-1234-5678-9abc",
+              "summary": null,
+              "description": null,
+              "references": [
+                {
+                  "url": "https://osv.example.org/1",
+                  "scoring_system": "CVSS:3.1",
+                  "severity": null,
+                  "score": 7.5,
+                  "vector": null
+                },
+                {
+                  "url": "https://osv.example.org/2",
+                  "scoring_system": null,
+                  "severity": null,
+                  "score": null,
+                  "vector": null
+                }
+              ],
+              "first_fixed_versions": []
+            }
+          ],
+          "defects": [
+            {
+              "id": "7",
+              "url": "https://git.example.org/pad/issues/7",
+              "title": null,
+              "state": null,
+              "severity": null,
+              "description": null,
+              "creation_time": null,
+              "modification_time": null,
+              "closing_time": null,
+              "fix_release_version": null,
+              "fix_release_url": null,
+              "labels": {}
+            }
+          ]
+        }
+      ]
+    }
+  },
+  "evaluator": {
+    "start_time": "2024-01-01T00:00:00Z",
+    "end_time": "2024-01-01T00:10:00Z",
+    "environment": {
+      "rir_version": "1.0",
+      "build_jdk": "17",
+      "java_version": "17",
+      "os": "Linux",
+      "processors": 4,
+      "max_memory": 1024,
+      "variables": {}
+    },
+    "violations": [
+      {
+        "rule": "VULNERABILITY_IN_PACKAGE",
+        "pkg": "NPM::pad:1.0",
+        "license": null,
+        "license_sources": [],
+        "severity": "ERROR",
+        "message": "The package has a vulnerability:\nGHSA-1234-5678-9abc\n",
+        "how_to_fix": "Update it."
+      }
+    ]
+  },
+  "labels": {
+    "job": "nightly"
+  }
+})");
+}
+
 }  // namespace
 }  // namespace zavlek

@@ -7,15 +7,9 @@
 
 #include "json/json_writer.h"
 #include "models/codec.h"
+#include "tests/test_util.h"
 
 namespace zavlek::testing {
-
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint)) << w.error();
-  return w.take();
-}
 
 // The pretty JSON text on one line: newlines and the indent after them
 // dropped (a newline inside a string is written escaped, so none is lost).

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "json/json_writer.h"
 #include "models/codec.h"
 #include "models/record.h"
 #include "reading/read_document.h"
@@ -55,6 +56,14 @@ struct BufferedCodec {
     return reading::Content::read(r, c) && models::Codec<T>::read_content(r, c, out);
   }
 };
+
+// The pretty JSON text of a value.
+template <class T>
+std::string json_of(const T& v) {
+  json::JsonWriter w;
+  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint)) << w.error();
+  return w.take();
+}
 
 // A record of one field `v` of type T, read by codec C.
 template <class T, class C = models::Codec<T>>

@@ -1,0 +1,192 @@
+// The round trip of every test and sample document of every kind: loaded,
+// written as JSON, read back from that JSON text, written again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "models/document_impl.h"
+#include "tests/document_kinds.h"
+#include "tests/round_trip.h"
+
+namespace zavlek {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = ZAVLEK_SOURCE_DIR;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool is_sample(const fs::directory_entry& e) {
+  return e.is_regular_file() && e.path().extension() == ".yml";
+}
+
+// Whether a sample's file name starts with the kind's directory name;
+// samples spell it with '-' as well as '_'.
+bool names_kind(const fs::path& sample, const std::string& dir) {
+  std::string name = sample.filename().string();
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name.starts_with(dir);
+}
+
+// The documents of a kind: its test documents (in subfolders too), then the
+// samples whose file name starts with the kind's directory name.
+template <class Root>
+std::vector<fs::path> documents_of() {
+  const std::string dir = testing::kind_directory<Root>();
+  std::vector<fs::path> out;
+  const fs::path tests = kSourceDir / "zavlek/tests/documents" / dir;
+  if (fs::is_directory(tests))
+    for (const auto& e : fs::recursive_directory_iterator(tests))
+      if (is_sample(e)) out.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(kSourceDir / "examples"))
+    if (is_sample(e) && names_kind(e.path(), dir)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+template <class Kinds>
+struct AsTypes;
+template <class... Root>
+struct AsTypes<std::tuple<Root...>> {
+  using type = ::testing::Types<Root...>;
+};
+
+struct KindName {
+  template <class Root>
+  static std::string GetName(int) {
+    return std::string(Root::kName);
+  }
+};
+
+template <class Root>
+class DocumentRoundTrip : public ::testing::Test {};
+TYPED_TEST_SUITE(DocumentRoundTrip, AsTypes<testing::DocumentKinds>::type, KindName);
+
+TYPED_TEST(DocumentRoundTrip, EveryDocument) {
+  const std::vector<fs::path> documents = documents_of<TypeParam>();
+  EXPECT_FALSE(documents.empty()) << "no documents in zavlek/tests/documents/"
+                                  << testing::kind_directory<TypeParam>();
+  for (const fs::path& path : documents) {
+    SCOPED_TRACE(path.string());
+    const std::string text = read_file(path);
+    const testing::RoundTrip r = testing::round_trip<TypeParam>(text);
+    EXPECT_TRUE(r.loaded) << r.error;
+    EXPECT_EQ(r.problem, "") << "JSON text:\n" << r.json;
+  }
+}
+
+TEST(DocumentRoundTrip, EverySampleHasAKind) {
+  for (const auto& e : fs::directory_iterator(kSourceDir / "examples")) {
+    if (!is_sample(e)) continue;
+    bool found = false;
+    testing::for_each_kind([&]<class Root>() { found = found || names_kind(e.path(), testing::kind_directory<Root>()); });
+    EXPECT_TRUE(found) << e.path().filename() << " names no document kind";
+  }
+}
+
+// The allowances of the round trip.
+TEST(DocumentRoundTrip, TextYamlChanges) {
+  struct Case {
+    std::string text;
+    bool changes;
+  };
+  const auto member = [](std::string name) { return "  \"" + name + "\": 1,"; };
+  for (const Case& c : {Case{"plain ascii \"\\u0001\"", false}, Case{"é ü ß 中文 😀", false},
+                        Case{"\x7f", true}, Case{"\xc2\x80", true}, Case{"\xc2\x85", true},
+                        Case{"\xc2\x9f", true}, Case{"\xc2\xa0", false},
+                        Case{"\xe2\x80\xa8", true}, Case{"\xe2\x80\xa9", true},
+                        Case{"\xe2\x80\xa7", false}, Case{"\xef\xbb\xbf", false},
+                        Case{"\xef\xbf\xbd", false}, Case{"\xef\xbf\xbe", true},
+                        Case{"\xef\xbf\xbf", true}, Case{"\xf0\x9f\x98\x80", false},
+                        // member names: 1024 characters with their quotes are a key, 1025 not
+                        Case{member(std::string(1022, 'k')), false}, Case{member(std::string(1023, 'k')), true},
+                        Case{"{\n" + member(std::string(1023, 'k')) + "\n}", true},
+                        Case{member(std::string(1022, 'k') + "\\n"), true},
+                        Case{member(std::string(1020, 'k') + "\\n"), false},
+                        Case{member(std::string(1000, 'k') + "ééééééééééééééééééééé"), false},
+                        Case{member(std::string(1000, 'k') + "éééééééééééééééééééééééé"), true},
+                        Case{"  \"" + std::string(2000, 'v') + "\"", false}}) {
+    EXPECT_EQ(testing::yaml_changes(c.text), c.changes) << c.text.substr(0, 40) << " (" << c.text.size() << ")";
+  }
+}
+
+TEST(DocumentRoundTrip, AllowedDifferences) {
+  using testing::differs_only_where_allowed;
+  EXPECT_TRUE(differs_only_where_allowed("{\n  \"a\": 1\n}", "{\n  \"a\": 1\n}", false));
+  EXPECT_FALSE(differs_only_where_allowed("{\n  \"a\": 1\n}", "{\n  \"a\": 2\n}", false));
+  EXPECT_FALSE(differs_only_where_allowed("{\n  \"a\": null\n}", "{\n  \"a\": 0.0\n}", false));
+  EXPECT_TRUE(differs_only_where_allowed("{\n  \"a\": null,\n  \"b\": 1\n}", "{\n  \"a\": 0.0,\n  \"b\": 1\n}", true));
+  EXPECT_FALSE(differs_only_where_allowed("{\n  \"a\": null,\n  \"b\": 1\n}", "{\n  \"a\": 0.0,\n  \"b\": 2\n}", true));
+  EXPECT_TRUE(differs_only_where_allowed("[\n  \"a\xc2\x85z\"\n]", "[\n  \"a z\"\n]", false));
+  EXPECT_FALSE(differs_only_where_allowed("[\n  \"a\xc2\x85z\"\n]", "[\n  \"a z\",\n  \"b\"\n]", false));
+  EXPECT_FALSE(differs_only_where_allowed("[\n  1\n]", "[\n  1\n]\n", false));
+}
+
+// The check itself, on documents made for it.
+using models::Field;
+
+struct Scores {
+  double score = 0;
+  std::optional<double> best;
+  static constexpr std::string_view kName = "Scores";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return std::tuple{Field<&Scores::score>{"score", models::Required},
+                      Field<&Scores::best>{"best", models::Optional}};
+  }
+};
+
+// Writes one more than it reads: a record whose JSON text does not come back.
+struct Drifting {
+  static constexpr std::string_view hint{};
+  static bool read(reading::EventReader& r, std::uint64_t& out) { return models::Codec<std::uint64_t>::read(r, out); }
+  template <class W>
+  static bool write(W& w, const std::uint64_t& v, std::string_view) {
+    return w.u64(v + 1);
+  }
+};
+
+struct Counter {
+  std::uint64_t n = 0;
+  static constexpr std::string_view kName = "Counter";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() { return std::tuple{Field<&Counter::n, Drifting>{"n", models::Defaulted}}; }
+};
+
+TEST(DocumentRoundTrip, NonFiniteFloatsMayNotComeBack) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"score: 0.5\nbest: 2.0\n", ""},
+                        // null does not read as a float: the document does not load again
+                        Case{"score: .nan\n", ""}, Case{"score: -.inf\nbest: 1.0\n", ""},
+                        // null reads as an absent optional float and comes back
+                        Case{"score: 1.0\nbest: .inf\n", ""}}) {
+    const testing::RoundTrip r = testing::round_trip<Scores>(c.text);
+    EXPECT_TRUE(r.loaded) << c.text << r.error;
+    EXPECT_EQ(r.problem, c.problem) << c.text;
+  }
+  EXPECT_FALSE(testing::round_trip<Scores>("best: 1.0\n").loaded);
+}
+
+TEST(DocumentRoundTrip, ReportsWhatDoesNotComeBack) {
+  const testing::RoundTrip r = testing::round_trip<Counter>("n: 1\n");
+  EXPECT_TRUE(r.loaded);
+  EXPECT_EQ(r.problem, "its JSON text, read back, writes\n{\n  \"n\": 3\n}");
+}
+
+}  // namespace
+}  // namespace zavlek
