@@ -40,7 +40,7 @@ class TypedDocument final : public LoadedDocument {
   }
 
   bool to_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(4));
+    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(8));
   }
 
   bool to_plain_json(std::string& out, std::string& error) const override {
@@ -54,7 +54,7 @@ class TypedDocument final : public LoadedDocument {
   // (quotes, null fields, and for pretty text the indentation). Capped, so
   // that a huge text never asks for more than the machine may grant at once.
   std::size_t expected_json_size(std::size_t factor) const {
-    constexpr std::size_t kLargest = std::size_t{1} << 30;
+    constexpr std::size_t kLargest = std::size_t{1} << 32;
     const std::size_t size = source_.text().size();
     return size < kLargest / factor ? factor * size + 4096 : kLargest;
   }
