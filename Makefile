@@ -11,6 +11,9 @@ FUZZ_LONG_SECONDS ?= 1800
 
 PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
             python3-pytest python3-exceptiongroup python3-tomli
+# `make bench` only: PyYAML with its libyaml-backed loader, under CPython,
+# the generic loader that the benchmark measures against.
+BENCH_PACKAGES := python3-yaml
 
 .PHONY: all deps build build-asan build-fuzz test test-cpp test-asan test-python \
         test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo bench clean
@@ -18,7 +21,7 @@ PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -142,8 +145,14 @@ demo:
 	@echo
 	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
 
-bench: build
-	$(BUILD)/bench/zavlek_bench
+# Every goal of loading, converting and exporting RIR results at 10, 100 and
+# 500 MB, printed as one table (bench/goals.py; about a quarter of an hour,
+# several gigabytes of memory at 500 MB). BENCH_ARGS passes options to it,
+# e.g. BENCH_ARGS="--sizes 10,100 --runs 3".
+bench:
+	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(BENCH_PACKAGES)"
+	@$(MAKE) --no-print-directory build
+	PYTHONPATH=$(abspath $(BUILD))/python pypy3 bench/goals.py $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

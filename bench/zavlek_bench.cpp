@@ -3,9 +3,13 @@
 //   zavlek_bench [megabytes] [license-categorizations] [package-curations]
 //   zavlek_bench rir FILE|MEGABYTES     an RIR result: reading, memory, JSON
 //   zavlek_bench libyaml FILE [RUNS]    bare libyaml parsing only: the median, in seconds
+//   zavlek_bench goals FILE [RUNS]      an RIR result file against the goals of
+//                                       bench/goals.py, as one JSON object
+#include <malloc.h>
 #include <yaml.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -227,9 +231,105 @@ void report_rir(const char* arg) {
                 (peak - before) / 1024.0, (peak - before) / 1024.0 / mb);
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Bytes the C library's allocator has handed out and not had back.
+std::size_t allocated_bytes() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// What bench/goals.py takes from the C++ side for one file: reading against
+// bare libyaml in turns (so that both see the same load of a shared
+// machine), the peak memory of a load and its parts, what a dropped
+// document leaves, and the JSON writer's speed.
+void report_goals(const char* path, int runs) {
+  using models::rir::RirResult;
+  std::size_t start_rss = status_kb("VmRSS:");
+  std::string text = read_file(path);
+  std::string error;
+
+  // Memory first, while the heap is fresh. The peak counts from before the
+  // text was read: the text is part of what a load holds.
+  std::size_t before = status_kb("VmRSS:");
+  bool peak_known = reset_peak();
+  std::size_t base_allocated = allocated_bytes();
+  std::size_t records = 0, arena = 0, peak = 0;
+  {
+    auto doc = models::load_document<RirResult>(text, error);
+    if (!doc) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(1);
+    }
+    peak = status_kb("VmHWM:");
+    arena = doc->arena->bytes_reserved();
+    records = allocated_bytes() - base_allocated - arena;
+  }
+  std::size_t dropped_rss;
+  {
+    models::GiveBackOnDrop give_back(text.size());
+  }
+  dropped_rss = status_kb("VmRSS:");
+
+  // The events' part: the most event storage held at once, and the count.
+  std::size_t events = 0, event_peak = 0;
+  {
+    reading::TextArena scratch;
+    reading::Loader loader(text, scratch);
+    reading::YamlDocument doc;
+    loader.load_first(doc);
+    reading::EventReader r(doc);
+    RirResult root;
+    if (!models::Codec<RirResult>::read(r, root)) std::exit(1);
+    doc.load_all();
+    events = doc.events.size();
+    event_peak = doc.events.peak_bytes();
+  }
+
+  std::vector<double> bares, loads, ratios;
+  for (int i = 0; i < runs; ++i) {
+    auto t = Clock::now();
+    bare_libyaml(text);
+    bares.push_back(seconds_since(t));
+    t = Clock::now();
+    {
+      auto doc = models::load_document<RirResult>(text, error);
+      if (!doc) std::exit(1);
+    }
+    loads.push_back(seconds_since(t));
+    ratios.push_back(loads.back() / bares.back());
+  }
+
+  auto doc = models::load_document<RirResult>(text, error);
+  std::vector<double> writes;
+  std::size_t json_size = 0;
+  for (int i = 0; i < runs; ++i) {
+    std::string json;
+    auto t = Clock::now();
+    if (!json::write_json(doc->root, json, error, json::JsonWriter::Style::Pretty, 4 * text.size())) std::exit(1);
+    writes.push_back(seconds_since(t));
+    json_size = json.size();
+  }
+
+  std::printf("{\"size\": %zu, \"events\": %zu, \"bare\": %.6f, \"load\": %.6f, \"ratio\": %.6f, "
+              "\"peak_known\": %s, \"start_rss\": %zu, \"before\": %zu, \"peak\": %zu, \"dropped\": %zu, "
+              "\"records\": %zu, \"arena\": %zu, \"event_peak\": %zu, \"json_size\": %zu, \"write\": %.6f}\n",
+              text.size(), events, median(bares), median(loads), median(ratios), peak_known ? "true" : "false",
+              start_rss * 1024, before * 1024, peak * 1024, dropped_rss * 1024, records, arena, event_peak,
+              json_size, median(writes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "goals") == 0) {
+    int runs = argc == 4 ? std::atoi(argv[3]) : 5;
+    report_goals(argv[2], runs > 0 ? runs : 1);
+    return 0;
+  }
   if (argc == 3 && std::strcmp(argv[1], "rir") == 0) {
     report_rir(argv[2]);
     return 0;

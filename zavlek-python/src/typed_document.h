@@ -22,7 +22,7 @@ namespace zavlek::py {
 template <class Root>
 class TypedDocument final : public LoadedDocument {
  public:
-  explicit TypedDocument(Source source) : source_(std::move(source)) {}
+  explicit TypedDocument(Source source) : give_back_(source.text().size()), source_(std::move(source)) {}
 
   bool load(std::string& error) {
     // The source is in its final place: the text stays where it is for the
@@ -59,6 +59,8 @@ class TypedDocument final : public LoadedDocument {
     return size < kLargest / factor ? factor * size + 4096 : kLargest;
   }
 
+  // First, so that it runs once the records and the text are freed.
+  models::GiveBackOnDrop give_back_;
   Source source_;
   std::optional<models::Loaded<Root>> loaded_;
 };

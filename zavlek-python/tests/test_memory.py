@@ -117,3 +117,47 @@ def test_loops_that_drop_what_they_make_stay_flat(tmp_path, case, rounds, bound)
     )
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < bound, "%s grew by %s MB" % (case, result.stdout.strip())
+
+
+GIVE_BACK_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import LicenseClassifications
+
+    def resident():
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+
+    path = sys.argv[1]
+    with open(path, "w") as f:
+        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
+        f.write("categorizations:\\n")
+        for i in range(300000):
+            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
+    LicenseClassifications.from_yaml_file(path)
+    gc.collect()
+    gc.collect()
+    base = resident()
+    doc = LicenseClassifications.from_yaml_file(path)
+    loaded = resident()
+    del doc
+    gc.collect()
+    gc.collect()
+    print((loaded - base) >> 20, (resident() - base) >> 20)
+    """
+)
+
+
+def test_a_dropped_document_gives_its_memory_back(tmp_path):
+    # Its records are a great many small blocks, which the C library would
+    # otherwise keep for the process.
+    result = subprocess.run(
+        [sys.executable, "-c", GIVE_BACK_SCRIPT, str(tmp_path / "doc.yml")], capture_output=True, text=True, timeout=120
+    )
+    assert result.returncode == 0, result.stderr
+    held, left = (int(x) for x in result.stdout.split())
+    assert held > 20, "the document held only %d MB" % held
+    assert left < 8, "%d of the document's %d MB stayed after it was dropped" % (left, held)

@@ -3,6 +3,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -94,14 +95,21 @@ class ByteCursor {
       bytes_ = 0;
     }
     while (chars_ < char_index && bytes_ < size_) {
-      // Eight ASCII bytes are eight characters: most of a text with a few
-      // other characters passes this way.
-      if (char_index - chars_ >= 8 && size_ - bytes_ >= 8) {
+      // ASCII bytes are characters of one byte, taken up to eight at a time:
+      // most of a text with a few other characters passes this way.
+      if (size_ - bytes_ >= 8) {
         std::uint64_t w;
         std::memcpy(&w, data_ + bytes_, 8);
-        if ((w & 0x8080808080808080ull) == 0) {
-          bytes_ += 8;
-          chars_ += 8;
+        std::uint64_t high = w & 0x8080808080808080ull;
+        // The ASCII bytes before the first other one (on little-endian
+        // machines, where the first byte is the lowest).
+        std::size_t ascii = high == 0                                ? 8
+                            : std::endian::native == std::endian::little ? static_cast<std::size_t>(__builtin_ctzll(high)) / 8
+                                                                       : 0;
+        if (ascii > 0) {
+          std::size_t step = std::min(ascii, char_index - chars_);
+          bytes_ += step;
+          chars_ += step;
           continue;
         }
       }

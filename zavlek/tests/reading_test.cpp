@@ -355,6 +355,27 @@ TEST(Reading, BorrowedAndOwnedTexts) {
   // Borrowed texts point into the input.
   EXPECT_TRUE(out[0].data() >= text.data() && out[0].data() < text.data() + text.size());
   EXPECT_TRUE(out[5].data() >= text.data() && out[5].data() < text.data() + text.size());
+
+  // Texts after characters of two, three and four bytes, at every offset
+  // within a word of eight, are still found in the input.
+  std::string mixed;
+  std::vector<std::string> expected;
+  const char* wide[] = {"é", "€", "😀"};
+  for (int i = 0; i < 240; ++i) {
+    std::string item(static_cast<std::size_t>(i % 11), 'a');
+    item.append(wide[i % 3]).append(std::to_string(i));
+    std::string quoted = std::string("q").append(std::to_string(i));
+    mixed.append("- ").append(item).append("\n- '").append(quoted).append("'\n");
+    expected.push_back(item);
+    expected.push_back(quoted);
+  }
+  std::vector<Text> texts;
+  ASSERT_EQ(testing::read_as(mixed, texts, arena), "");
+  ASSERT_EQ(texts.size(), expected.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(texts[i], expected[i]);
+    EXPECT_TRUE(texts[i].data() >= mixed.data() && texts[i].data() < mixed.data() + mixed.size()) << i;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+"""Every speed and memory goal of loading, converting and exporting RIR
+results, measured on generated results of several sizes and printed as one
+table (`make bench` runs this).
+
+    PYTHONPATH=build/python pypy3 bench/goals.py [--sizes 10,100,500] [--runs 5]
+        [--pyyaml-up-to 100] [--loop 100] [--no-python-bench]
+
+For each size (megabytes of YAML, made by build/bench/zavlek_generate_rir and
+kept in bench/data), each figure is a ratio taken side by side in one run,
+and the median of several runs:
+- from_yaml_file (pypy3, reading the file included) against bare libyaml
+  parsing of the same file (a loop over yaml_parser_parse and
+  yaml_event_delete, by build/bench/zavlek_bench), in turns; the same for
+  the C++ reading alone;
+- the peak resident memory of from_yaml_file in a fresh interpreter against
+  the file's size, the text, the event list and the records included; what
+  stays once the document is dropped; whether loading the same file over and
+  over stays flat;
+- to_json's speed in megabytes of JSON text per second (and the C++
+  writer's alone);
+- from_yaml_file then to_dict against PyYAML's libyaml-backed safe loader
+  (yaml.CSafeLoader, Debian's python3-yaml) under CPython (/usr/bin/python3)
+  on the same file, up to --pyyaml-up-to megabytes (PyYAML's tree of a large
+  result takes some 25 times the file's size in memory);
+- the Python goals of bench/python_bench.py (to_dict and the root build
+  against pypy3's json.loads, and the memory of their trees), run in a fresh
+  interpreter per size;
+- the cost per megabyte at the largest size against the smallest.
+"""
+import argparse
+import gc
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+PYTHON3 = "/usr/bin/python3"
+
+# (key, goal, how the goal reads, whether lower is better)
+GOALS = {
+    "load": (1.5, "from_yaml_file / bare libyaml parse, time"),
+    "cpp_load": (1.5, "  the C++ reading alone / bare libyaml"),
+    "peak": (3.0, "peak resident memory of from_yaml_file / file size"),
+    "left": (0.05, "memory left once the document is dropped / memory its load took"),
+    "loop": (1.1, "loop loading the file: highest resident size, second half / first half"),
+    "to_json": (300.0, "to_json, MB of JSON text per second (at least)"),
+    "cpp_write": (300.0, "  the C++ JSON writer alone, MB/s (at least)"),
+    "to_dict_fresh": (3.0, "to_dict on a fresh document / pypy3 json.loads, time"),
+    "to_dict_memory": (1.0, "to_dict result / json.loads tree, memory"),
+    "root_build": (2.0, "root build (first access) / json.loads, time"),
+    "root_memory": (2.0, "root Object tree / json.loads tree, memory"),
+    "pyyaml": (25.0, "PyYAML CSafeLoader (CPython) / from_yaml_file + to_dict (at least)"),
+}
+AT_LEAST = {"to_json", "cpp_write", "pyyaml"}
+# Cost per megabyte at the largest size against the smallest.
+LINEAR_GOAL = 1.2
+LINEAR = [
+    ("load", "from_yaml_file"),
+    ("to_json", "to_json"),
+    ("to_dict", "to_dict (fresh)"),
+    ("root", "root build"),
+]
+
+
+def status_bytes(field):
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith(field):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def reset_peak():
+    try:
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")
+        return True
+    except OSError:
+        return False
+
+
+def tool(name):
+    return os.path.join(ROOT, "build", "bench", name)
+
+
+def bare_libyaml(path):
+    out = subprocess.run([tool("zavlek_bench"), "libyaml", path, "1"], check=True, capture_output=True, text=True)
+    return float(out.stdout.strip())
+
+
+# --- children: each runs in an interpreter of its own -----------------------------
+
+
+def child_times(path, runs, with_end_to_end):
+    """from_yaml_file against bare libyaml in turns; to_json; from_yaml_file
+    then to_dict."""
+    from zavlek.rir import RirResult
+
+    # What the first calls make once (record classes, code) is no part of a
+    # load.
+    RirResult.from_yaml_file(os.path.join(ROOT, "examples", "rir-result.yml")).to_dict()
+    loads, bares, ratios = [], [], []
+    for _ in range(runs):
+        bare = bare_libyaml(path)
+        gc.collect()
+        start = time.perf_counter()
+        doc = RirResult.from_yaml_file(path)
+        loads.append(time.perf_counter() - start)
+        del doc
+        bares.append(bare)
+        ratios.append(loads[-1] / bare)
+    doc = RirResult.from_yaml_file(path)
+    writes, size = [], 0
+    for _ in range(runs):
+        text = None
+        gc.collect()
+        start = time.perf_counter()
+        text = doc.to_json()
+        writes.append(time.perf_counter() - start)
+        size = len(text.encode("utf-8"))
+    del doc, text
+    ends = []
+    for _ in range(runs if with_end_to_end else 0):
+        plain = None
+        gc.collect()
+        start = time.perf_counter()
+        plain = RirResult.from_yaml_file(path).to_dict()
+        ends.append(time.perf_counter() - start)
+    plain = None
+    med = statistics.median
+    return {"load": med(loads), "bare": med(bares), "ratio": med(ratios), "to_json": med(writes),
+            "json_size": size, "end_to_end": med(ends) if ends else None}
+
+
+def child_memory(path, rounds):
+    """Peak resident memory of from_yaml_file, what stays after the document
+    is dropped, and the resident size over a loop of loads."""
+    from zavlek.rir import RirResult
+
+    # Warmed up on a small text: what the first call makes once (code, the
+    # collector's nursery) is no part of a document.
+    RirResult.from_yaml_file(os.path.join(ROOT, "examples", "rir-result.yml")).to_json()
+    gc.collect()
+    before = status_bytes("VmRSS:")
+    known = reset_peak()
+    doc = RirResult.from_yaml_file(path)
+    peak = status_bytes("VmHWM:")
+    del doc
+    gc.collect()
+    gc.collect()
+    left = status_bytes("VmRSS:")
+    highest = [0, 0]
+    for i in range(rounds):
+        RirResult.from_yaml_file(path)
+        half = 0 if i < rounds // 2 else 1
+        highest[half] = max(highest[half], status_bytes("VmRSS:"))
+    return {"known": known, "before": before, "peak": peak, "left": left, "loop": highest, "rounds": rounds}
+
+
+PYYAML_CHILD = """
+import sys, time, yaml
+path, runs = sys.argv[1], int(sys.argv[2])
+assert yaml.__with_libyaml__
+times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    with open(path, encoding="utf-8") as f:
+        tree = yaml.load(f, Loader=yaml.CSafeLoader)
+    times.append(time.perf_counter() - start)
+    del tree
+print(" ".join("%.6f" % t for t in times))
+"""
+
+
+def pyyaml_times(path, runs):
+    if not os.path.exists(PYTHON3):
+        return None
+    out = subprocess.run([PYTHON3, "-c", PYYAML_CHILD, path, str(runs)], capture_output=True, text=True)
+    if out.returncode != 0:
+        print(out.stderr, file=sys.stderr)
+        return None
+    return [float(t) for t in out.stdout.split()]
+
+
+def run_child(args):
+    """A measuring child's figures, or None (with its error shown) when it
+    failed: the other figures still make the table."""
+    out = subprocess.run([sys.executable, os.path.abspath(__file__)] + args, capture_output=True, text=True)
+    if out.returncode != 0:
+        print(out.stderr, file=sys.stderr)
+        return None
+    return json.loads(out.stdout)
+
+
+def python_bench_figures(path, runs):
+    """The Python goals of bench/python_bench.py for one file, or None where
+    that benchmark offers no such measure."""
+    sys.path.insert(0, HERE)
+    try:
+        import python_bench
+    except ImportError:
+        return None
+    if not hasattr(python_bench, "ratios"):
+        return None
+    out = subprocess.run([sys.executable, os.path.join(HERE, "python_bench.py"), "--measure", "rir-result", path,
+                          str(runs), "0"], capture_output=True, text=True)
+    if out.returncode != 0:
+        print(out.stderr, file=sys.stderr)
+        return None
+    r = json.loads(out.stdout)
+    return r, python_bench.ratios(r)
+
+
+# --- the table -----------------------------------------------------------------------
+
+
+# Memory after collections is read to within a few percent (as
+# bench/python_bench.py does): those goals count as met within 5%.
+SLACK = {"to_dict_memory": 1.05, "root_memory": 1.05}
+
+
+def verdict(key, values):
+    goal = GOALS[key][0] * SLACK.get(key, 1.0)
+    known = [v for v in values if v is not None]
+    if not known:
+        return "not measured"
+    if key in AT_LEAST:
+        ok = all(v >= goal for v in known)
+    else:
+        ok = all(v <= goal for v in known)
+    return "met" if ok else "MISSED"
+
+
+def cell(key, value):
+    if value is None:
+        return "-"
+    if key in ("to_json", "cpp_write"):
+        return "%.0f MB/s" % value
+    return "%.2fx" % value
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--sizes", default="10,100,500", help="megabytes of YAML, comma-separated")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--pyyaml-up-to", type=float, default=100)
+    parser.add_argument("--pyyaml-runs", type=int, default=3)
+    parser.add_argument("--loop", type=int, default=100, help="loads of the smallest file in the memory loop")
+    parser.add_argument("--no-python-bench", action="store_true")
+    parser.add_argument("--figures", default=os.path.join(HERE, "data", "goals.json"),
+                        help="where the measured figures are kept")
+    parser.add_argument("--table-only", action="store_true", help="print the table of the kept figures again")
+    parser.add_argument("--child", nargs=3, metavar=("WHAT", "PATH", "N"), help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.child:
+        what, path, n = args.child
+        if what == "memory":
+            print(json.dumps(child_memory(path, int(n))))
+        else:
+            print(json.dumps(child_times(path, int(n), what == "times+end")))
+        return
+
+    if args.table_only:
+        with open(args.figures) as f:
+            kept = json.load(f)
+        print_table(kept["results"], kept["runs"], kept["elapsed"], kept["load"])
+        return
+    sizes = [int(s) for s in args.sizes.split(",")]
+    data = os.path.join(HERE, "data")
+    os.makedirs(data, exist_ok=True)
+    results = []
+    started = time.time()
+    for megabytes in sizes:
+        path = os.path.join(data, "rir-%d.yml" % megabytes)
+        if not os.path.exists(path):
+            subprocess.run([tool("zavlek_generate_rir"), str(megabytes), path], check=True, stdout=subprocess.DEVNULL)
+        size = os.path.getsize(path)
+        mb = size / 1e6
+        runs = args.runs if megabytes < 500 else max(3, args.runs - 2)
+        r = {"megabytes": megabytes, "size": size}
+        log = lambda what: print("%4.0f s  %d MB: %s" % (time.time() - started, megabytes, what), file=sys.stderr)  # noqa: E731
+        log("C++ reading, memory and JSON writer")
+        out = subprocess.run([tool("zavlek_bench"), "goals", path, str(runs)], capture_output=True, text=True)
+        r["cpp"] = json.loads(out.stdout) if out.returncode == 0 else print(out.stderr, file=sys.stderr)
+        pyyaml = megabytes <= args.pyyaml_up_to
+        log("from_yaml_file, to_json%s" % (", from_yaml_file + to_dict" if pyyaml else ""))
+        r["py"] = run_child(["--child", "times+end" if pyyaml else "times", path, str(runs)])
+        # The loop runs a hundred times on the smallest file, ten times on
+        # the next, and not at all past 100 MB: its point is a flat line,
+        # not the time it takes.
+        rounds = args.loop if megabytes == sizes[0] else (max(2, args.loop // 10) if megabytes <= 100 else 0)
+        log("memory (%d loads in the loop)" % rounds)
+        r["memory"] = run_child(["--child", "memory", path, str(rounds)])
+        if pyyaml:
+            pyyaml_runs = args.pyyaml_runs if megabytes < 100 else max(1, args.pyyaml_runs - 2)
+            log("PyYAML (%d runs)" % pyyaml_runs)
+            r["pyyaml"] = pyyaml_times(path, pyyaml_runs)
+        if not args.no_python_bench:
+            log("python_bench.py")
+            r["python_bench"] = python_bench_figures(path, max(3, runs - 2))
+        results.append(r)
+    elapsed = time.time() - started
+    load = "load average %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count())
+    with open(args.figures, "w") as f:
+        json.dump({"results": results, "runs": args.runs, "elapsed": elapsed, "load": load}, f)
+    print_table(results, args.runs, elapsed, load)
+
+
+def print_table(results, runs, elapsed, load):
+
+    # Each goal's figure per size; a step that failed or did not run leaves
+    # its cells empty.
+    def figure(f, r):
+        try:
+            return f(r)
+        except (KeyError, TypeError, IndexError, ZeroDivisionError):
+            return None
+
+    def took(r):
+        mem = r["memory"]
+        return mem["peak"] - mem["before"] if mem["known"] else r["size"]
+
+    measures = {
+        "load": lambda r: r["py"]["ratio"],
+        "cpp_load": lambda r: r["cpp"]["ratio"],
+        "peak": lambda r: (r["memory"]["peak"] - r["memory"]["before"]) / r["size"] if r["memory"]["known"] else None,
+        "left": lambda r: max(0, r["memory"]["left"] - r["memory"]["before"]) / took(r),
+        "loop": lambda r: r["memory"]["loop"][1] / r["memory"]["loop"][0] if r["memory"]["rounds"] >= 2 else None,
+        "to_json": lambda r: r["py"]["json_size"] / 1e6 / r["py"]["to_json"],
+        "cpp_write": lambda r: r["cpp"]["json_size"] / 1e6 / r["cpp"]["write"],
+        "pyyaml": lambda r: statistics.median(r["pyyaml"]) / r["py"]["end_to_end"],
+    }
+    for key in ("to_dict_fresh", "to_dict_memory", "root_build", "root_memory"):
+        measures[key] = lambda r, key=key: r["python_bench"][1][key]
+    rows = {key: [figure(measures[key], r) for r in results] for key in GOALS}
+
+    names = ["%d MB" % r["megabytes"] for r in results]
+    print("Goals of loading, converting and exporting generated RIR results (medians of %d runs, %d at 500 MB and"
+          " more; ratios taken side by side; %s; %.0f s)" % (runs, max(3, runs - 2), load, elapsed))
+    print()
+    print("| goal | target | " + " | ".join(names) + " | |")
+    print("|---|---|" + "---|" * len(names) + "---|")
+    for key, (goal, label) in GOALS.items():
+        target = ("at least %g" if key in AT_LEAST else "at most %g") % goal
+        target += " MB/s" if key in ("to_json", "cpp_write") else "x"
+        print("| %s | %s | %s | %s |" % (label, target, " | ".join(cell(key, v) for v in rows[key]),
+                                         verdict(key, rows[key])))
+    if len(results) >= 2:
+        per_mb = {
+            "load": lambda r: r["py"]["load"],
+            "to_json": lambda r: r["py"]["to_json"],
+            "to_dict": lambda r: r["python_bench"][0]["to_dict"],
+            "root": lambda r: r["python_bench"][0]["root"],
+        }
+        for step, label in LINEAR:
+            values = [figure(per_mb[step], r) for r in results]
+            values = [None if v is None else v / (r["size"] / 1e6) for v, r in zip(values, results)]
+            cells = " | ".join("-" if v is None else "%.1f ms" % (v * 1e3) for v in values)
+            if values[0] is None or values[-1] is None:
+                mark = "not measured"
+            else:
+                ratio = values[-1] / values[0]
+                mark = "%.2fx %s" % (ratio, "met" if ratio <= LINEAR_GOAL else "MISSED")
+            print("| %s per MB of YAML, largest size / smallest | at most %gx | %s | %s |"
+                  % (label, LINEAR_GOAL, cells, mark))
+    print()
+    # What the figures rest on.
+    for r in results:
+        def ms(f):
+            v = figure(f, r)
+            return "-" if v is None else "%.0f ms" % (v * 1e3)
+
+        def mb(f):
+            v = figure(f, r)
+            return "-" if v is None else "%.1f MB" % (v / 1e6)
+
+        times = r.get("pyyaml")
+        print("%d MB: %.1f MB of YAML, %s M events, %s of JSON. Bare libyaml %s, from_yaml_file %s; C++ reading %s"
+              " (bare libyaml %s); to_json %s, the C++ writer %s; from_yaml_file + to_dict %s%s. Peak of a load in"
+              " C++: the text %.1f MB, records %s, copied texts %s, events %s at most at once."
+              % (r["megabytes"], r["size"] / 1e6, figure(lambda r: "%.1f" % (r["cpp"]["events"] / 1e6), r) or "-",
+                 mb(lambda r: r["cpp"]["json_size"]), ms(lambda r: r["py"]["bare"]), ms(lambda r: r["py"]["load"]),
+                 ms(lambda r: r["cpp"]["load"]), ms(lambda r: r["cpp"]["bare"]), ms(lambda r: r["py"]["to_json"]),
+                 ms(lambda r: r["cpp"]["write"]), ms(lambda r: r["py"]["end_to_end"]),
+                 "; PyYAML %s" % ", ".join("%.0f ms" % (t * 1e3) for t in times) if times else "",
+                 r["size"] / 1e6, mb(lambda r: r["cpp"]["records"]), mb(lambda r: r["cpp"]["arena"]),
+                 mb(lambda r: r["cpp"]["event_peak"])))
+
+
+if __name__ == "__main__":
+    main()
