@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "document.h"
+#include "handover.h"
 #include "memory.h"
 #include "object.h"
 #include "plain.h"
@@ -124,6 +125,7 @@ PyObject* from_yaml_file(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyO
 
 // --- Instance methods and slots ------------------------------------------------------------
 
+// The class's to_json: the text comes back through C (see document_getattro).
 template <int K>
 PyObject* document_to_json(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
@@ -133,6 +135,30 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
     report_objects(1, text.size());
     return new_str(text);
   });
+}
+
+// The JSON text of a document as a one-shot buffer (handover.h).
+template <int K>
+PyObject* document_json_buffer(PyObject*, PyObject* self) {
+  return guard<PyObject*>(nullptr, [&] {
+    DocumentData* d = data_of<K>(self);
+    std::string text, error;
+    if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
+    return text_buffer(std::move(text));
+  });
+}
+
+// `to_json` of an instance: a function run by the interpreter that decodes
+// the buffer above, so that the text never passes through C, which would
+// copy it once more (handover.h). Made once per class.
+template <int K>
+PyObject* to_json_function() {
+  static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
+  static PyObject* const function = [] {
+    Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
+    return text_function(c_function.get());
+  }();
+  return function;
 }
 
 // Written straight from the records, without building the root: the same
@@ -232,6 +258,11 @@ template <int K>
 PyObject* document_getattro(PyObject* self, PyObject* name) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     if (!PyObject_TypeCheck(self, &document_types[K])) raise_type_mismatch(self, document_kinds[K].name);
+    static PyObject* const to_json = interned("to_json");
+    if (name == to_json || (PyUnicode_Check(name) && PyUnicode_Compare(name, to_json) == 0)) {
+      report_objects(1);
+      return check(PyMethod_New(to_json_function<K>(), self));
+    }
     // The class's attributes only: PyPy keeps a dict beside every native
     // instance, which documents must not have (see document_get_dict).
     PyObject* found = class_attribute(self, name);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "handover.h"
 #include "memory.h"
 #include "py.h"
 #include "registry.h"
@@ -121,30 +122,25 @@ PyMethodDef plain_method_def = {"plain", plain_method, METH_VARARGS, nullptr};
 const PlainBuilder& plain_builder() {
   static PlainBuilder* builder = nullptr;
   if (builder != nullptr) return *builder;
-  Ref globals = Ref::checked(PyDict_New());
-  Ref no_builtins = Ref::checked(PyDict_New());
-  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
-  auto marker = [&](const char* name) {
-    Ref made = Ref::checked(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&PyBaseObject_Type)));
-    check_rc(PyDict_SetItemString(globals.get(), name, made.get()));
-    return made.release();
-  };
-  PyObject* object_op = marker("OBJECT");
-  PyObject* list_op = marker("LIST");
-  PyObject* dict_op = marker("DICT");
-  PyObject* map_op = marker("MAP");
-  auto bind = [&](const char* name, PyObject* value) { check_rc(PyDict_SetItemString(globals.get(), name, value)); };
+  auto marker = [] { return check(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&PyBaseObject_Type))); };
+  PyObject* object_op = marker();
+  PyObject* list_op = marker();
+  PyObject* dict_op = marker();
+  PyObject* map_op = marker();
   Ref plain = Ref::checked(PyCFunction_New(&plain_method_def, nullptr));
-  bind("plain", plain.get());
-  bind("str", reinterpret_cast<PyObject*>(&PyUnicode_Type));
-  bind("int", reinterpret_cast<PyObject*>(&PyLong_Type));
-  bind("float", reinterpret_cast<PyObject*>(&PyFloat_Type));
-  bind("bool", reinterpret_cast<PyObject*>(&PyBool_Type));
-  bind("type", reinterpret_cast<PyObject*>(&PyType_Type));
-  Ref ran = Ref::checked(PyRun_String(kBuildSource, Py_file_input, globals.get(), globals.get()));
-  PyObject* build = PyDict_GetItemString(globals.get(), "build");
-  if (build == nullptr) throw std::logic_error("the plain builder lacks its function");
-  auto* made = new PlainBuilder{new_ref(build), object_op, list_op, dict_op, map_op, {}};
+  auto type = [](PyTypeObject& t) { return reinterpret_cast<PyObject*>(&t); };
+  PyObject* build = interpreted_function(kBuildSource, "build",
+                                         {{"OBJECT", object_op},
+                                          {"LIST", list_op},
+                                          {"DICT", dict_op},
+                                          {"MAP", map_op},
+                                          {"plain", plain.get()},
+                                          {"str", type(PyUnicode_Type)},
+                                          {"int", type(PyLong_Type)},
+                                          {"float", type(PyFloat_Type)},
+                                          {"bool", type(PyBool_Type)},
+                                          {"type", type(PyType_Type)}});
+  auto* made = new PlainBuilder{build, object_op, list_op, dict_op, map_op, {}};
   for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
   builder = made;
   return *builder;
@@ -300,14 +296,11 @@ PyObject* object_to_dict(ObjectData* o) {
 namespace {
 
 // Runs the interpreter's JSON reader on compact text handed over as a
-// `bytearray`: the text decoded from it is made by the interpreter and never
-// handed to C, so it gets no C-level twin (a `str` made through the C API
-// would keep a C-side copy of the whole text until the collector frees it).
-// A memoryview over the C++ text would save one copy, but under PyPy each
-// one made through the C API leaks a little memory.
+// buffer (handover.h): the text decoded from it is made by the interpreter
+// and never handed to C, so it gets no C-level twin.
 constexpr const char* kReadSource = R"(
-def read(data, loads=loads, error=error):
-    return loads(data.decode(), error)
+def read(data, loads=loads, decode=decode, error=error):
+    return loads(decode(data, None, True)[0], error)
 )";
 
 // Looked up once per process: null where the interpreter has no such reader.
@@ -320,15 +313,8 @@ PyObject* make_json_reader() {
     PyErr_Clear();
     return nullptr;
   }
-  Ref globals = Ref::checked(PyDict_New());
-  Ref no_builtins = Ref::checked(PyDict_New());
-  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
-  check_rc(PyDict_SetItemString(globals.get(), "loads", loads.get()));
-  check_rc(PyDict_SetItemString(globals.get(), "error", error_class.get()));
-  Ref ran = Ref::checked(PyRun_String(kReadSource, Py_file_input, globals.get(), globals.get()));
-  PyObject* read = PyDict_GetItemString(globals.get(), "read");
-  if (read == nullptr) throw std::logic_error("the JSON reader lacks its function");
-  return new_ref(read);
+  return interpreted_function(kReadSource, "read",
+                              {{"loads", loads.get()}, {"decode", utf8_decoder()}, {"error", error_class.get()}});
 }
 
 }  // namespace
@@ -344,10 +330,8 @@ PyObject* json_reader() {
 }
 
 PyObject* plain_from_json(std::string text) {
-  Ref data = Ref::checked(PyByteArray_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
-  std::string().swap(text);
-  report_objects(2);
-  return check(PyObject_CallOneArg(json_reader(), data.get()));
+  report_objects(1);
+  return call_with_text(json_reader(), std::move(text));
 }
 
 }  // namespace zavlek::py

@@ -28,21 +28,24 @@ void set_panic(const char* what) noexcept {
   Py_DECREF(message);
 }
 
+PyObject* interpreted_function(const char* source, const char* name,
+                               std::initializer_list<std::pair<const char*, PyObject*>> bindings) {
+  Ref globals = Ref::checked(PyDict_New());
+  Ref no_builtins = Ref::checked(PyDict_New());
+  check_rc(PyDict_SetItemString(globals.get(), "__builtins__", no_builtins.get()));
+  for (const auto& [key, value] : bindings) check_rc(PyDict_SetItemString(globals.get(), key, value));
+  Ref ran = Ref::checked(PyRun_String(source, Py_file_input, globals.get(), globals.get()));
+  PyObject* function = PyDict_GetItemString(globals.get(), name);
+  if (function == nullptr) throw std::logic_error(std::string("interpreted code lacks its function ") + name);
+  return new_ref(function);
+}
+
 void check_signals() {
   check_rc(PyErr_CheckSignals());
 #ifdef PYPY_VERSION
   // PyPy's PyErr_CheckSignals runs no handler; the interpreter runs them
   // whenever it runs interpreted code, so a call of an empty function does.
-  static PyObject* run_handlers = nullptr;
-  if (run_handlers == nullptr) {
-    Ref globals = Ref::checked(PyDict_New());
-    Ref empty = Ref::checked(PyDict_New());
-    check_rc(PyDict_SetItemString(globals.get(), "__builtins__", empty.get()));
-    Ref ran = Ref::checked(PyRun_String("def run_handlers():\n    pass\n", Py_file_input, globals.get(), globals.get()));
-    PyObject* function = PyDict_GetItemString(globals.get(), "run_handlers");
-    if (function == nullptr) throw std::logic_error("the signal check lacks its function");
-    run_handlers = new_ref(function);
-  }
+  static PyObject* run_handlers = interpreted_function("def run_handlers():\n    pass\n", "run_handlers");
   Ref result = Ref::checked(PyObject_CallNoArgs(run_handlers));
 #endif
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <string_view>
@@ -87,6 +88,13 @@ class RecursionGuard {
   RecursionGuard& operator=(const RecursionGuard&) = delete;
   ~RecursionGuard() { Py_LeaveRecursiveCall(); }
 };
+
+// The function `name` defined by interpreted `source`, for the whole
+// process. Its globals hold `bindings` (bound as defaults by the source,
+// since every global lookup is a dict lookup) and no builtins, so that what
+// Python code does to the builtins never changes what it does.
+PyObject* interpreted_function(const char* source, const char* name,
+                               std::initializer_list<std::pair<const char*, PyObject*>> bindings = {});
 
 // Sets the panic exception with `what` as its message.
 void set_panic(const char* what) noexcept;

@@ -1,5 +1,7 @@
 """The document classes, on license classifications."""
 import gc
+import inspect
+import json
 import subprocess
 import sys
 import textwrap
@@ -299,6 +301,23 @@ def test_to_json_layout():
     )
     assert doc.to_json() == expected
     assert doc.to_json() == doc.to_json()
+
+
+@pytest.mark.parametrize("names", [["free"], ["žluťoučký €", "😀"], ["n%d é" % i for i in range(20000)]])
+def test_to_json_of_an_instance_and_of_the_class_agree(names):
+    # An instance's to_json decodes its text in the interpreter; the class's
+    # takes it through C. Small, non-ASCII and large texts alike.
+    doc = LicenseClassifications.from_yaml_str(
+        "categories:\n" + "".join("- name: %s\n" % json.dumps(name, ensure_ascii=False) for name in names)
+    )
+    text = doc.to_json()
+    assert text == LicenseClassifications.to_json(doc)
+    assert [c["name"] for c in json.loads(text)["categories"]] == names
+    assert doc.to_json() == text
+    assert doc.to_json.__self__ is doc
+    assert list(inspect.signature(doc.to_json).parameters) == []
+    with pytest.raises(TypeError):
+        doc.to_json(1)
 
 
 def test_to_json_string_escapes():
