@@ -46,7 +46,7 @@ GOALS = {
     "cpp_load": (1.5, "  the C++ reading alone / bare libyaml"),
     "peak": (3.0, "peak resident memory of from_yaml_file / file size"),
     "left": (0.05, "memory left once the document is dropped / memory its load took"),
-    "loop": (1.1, "loop loading the file: highest resident size, second half / first half"),
+    "loop": (1.1, "loop loading the file 100 times: resident size, last quarter / first quarter"),
     "to_json": (300.0, "to_json, MB of JSON text per second (at least)"),
     "cpp_write": (300.0, "  the C++ JSON writer alone, MB/s (at least)"),
     "to_dict_fresh": (3.0, "to_dict on a fresh document / pypy3 json.loads, time"),
@@ -153,12 +153,11 @@ def child_memory(path, rounds):
     gc.collect()
     gc.collect()
     left = status_bytes("VmRSS:")
-    highest = [0, 0]
+    series = []
     for i in range(rounds):
         RirResult.from_yaml_file(path)
-        half = 0 if i < rounds // 2 else 1
-        highest[half] = max(highest[half], status_bytes("VmRSS:"))
-    return {"known": known, "before": before, "peak": peak, "left": left, "loop": highest, "rounds": rounds}
+        series.append(status_bytes("VmRSS:"))
+    return {"known": known, "before": before, "peak": peak, "left": left, "series": series, "rounds": rounds}
 
 
 PYYAML_CHILD = """
@@ -223,6 +222,16 @@ def python_bench_figures(path, runs):
 SLACK = {"to_dict_memory": 1.05, "root_memory": 1.05}
 
 
+def loop_growth(series):
+    """The resident size over the last quarter of a loop's rounds against
+    the first quarter, medians: a collection due at some round lifts one
+    figure, a leak lifts them all."""
+    if len(series) < 8:
+        return None
+    quarter = len(series) // 4
+    return statistics.median(series[-quarter:]) / statistics.median(series[:quarter])
+
+
 def verdict(key, values):
     goal = GOALS[key][0] * SLACK.get(key, 1.0)
     known = [v for v in values if v is not None]
@@ -249,7 +258,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--pyyaml-up-to", type=float, default=100)
     parser.add_argument("--pyyaml-runs", type=int, default=3)
-    parser.add_argument("--loop", type=int, default=100, help="loads of the smallest file in the memory loop")
+    parser.add_argument("--loop", type=int, default=100, help="loads of each file up to 100 MB in the memory loop")
     parser.add_argument("--no-python-bench", action="store_true")
     parser.add_argument("--figures", default=os.path.join(HERE, "data", "goals.json"),
                         help="where the measured figures are kept")
@@ -289,10 +298,9 @@ def main():
         pyyaml = megabytes <= args.pyyaml_up_to
         log("from_yaml_file, to_json%s" % (", from_yaml_file + to_dict" if pyyaml else ""))
         r["py"] = run_child(["--child", "times+end" if pyyaml else "times", path, str(runs)])
-        # The loop runs a hundred times on the smallest file, ten times on
-        # the next, and not at all past 100 MB: its point is a flat line,
-        # not the time it takes.
-        rounds = args.loop if megabytes == sizes[0] else (max(2, args.loop // 10) if megabytes <= 100 else 0)
+        # The loop runs on files up to 100 MB: past that it would take most
+        # of the benchmark's time.
+        rounds = args.loop if megabytes <= 100 else 0
         log("memory (%d loads in the loop)" % rounds)
         r["memory"] = run_child(["--child", "memory", path, str(rounds)])
         if pyyaml:
@@ -329,7 +337,7 @@ def print_table(results, runs, elapsed, load):
         "cpp_load": lambda r: r["cpp"]["ratio"],
         "peak": lambda r: (r["memory"]["peak"] - r["memory"]["before"]) / r["size"] if r["memory"]["known"] else None,
         "left": lambda r: max(0, r["memory"]["left"] - r["memory"]["before"]) / took(r),
-        "loop": lambda r: r["memory"]["loop"][1] / r["memory"]["loop"][0] if r["memory"]["rounds"] >= 2 else None,
+        "loop": lambda r: loop_growth(r["memory"]["series"]),
         "to_json": lambda r: r["py"]["json_size"] / 1e6 / r["py"]["to_json"],
         "cpp_write": lambda r: r["cpp"]["json_size"] / 1e6 / r["cpp"]["write"],
         "pyyaml": lambda r: statistics.median(r["pyyaml"]) / r["py"]["end_to_end"],
