@@ -62,6 +62,7 @@ LINEAR = [
     ("load", "from_yaml_file"),
     ("to_json", "to_json"),
     ("to_dict", "to_dict (fresh)"),
+    ("loads", "  pypy3's own json.loads, for comparison"),
     ("root", "root build"),
 ]
 
@@ -95,9 +96,8 @@ def bare_libyaml(path):
 # --- children: each runs in an interpreter of its own -----------------------------
 
 
-def child_times(path, runs, with_end_to_end):
-    """from_yaml_file against bare libyaml in turns; to_json; from_yaml_file
-    then to_dict."""
+def child_times(path, runs):
+    """from_yaml_file against bare libyaml in turns; to_json."""
     from zavlek.rir import RirResult
 
     # What the first calls make once (record classes, code) is no part of a
@@ -123,17 +123,22 @@ def child_times(path, runs, with_end_to_end):
         writes.append(time.perf_counter() - start)
         size = len(text.encode("utf-8"))
     del doc, text
-    ends = []
-    for _ in range(runs if with_end_to_end else 0):
-        plain = None
-        gc.collect()
-        start = time.perf_counter()
-        plain = RirResult.from_yaml_file(path).to_dict()
-        ends.append(time.perf_counter() - start)
-    plain = None
     med = statistics.median
     return {"load": med(loads), "bare": med(bares), "ratio": med(ratios), "to_json": med(writes),
-            "json_size": size, "end_to_end": med(ends) if ends else None}
+            "json_size": size}
+
+
+def child_end_to_end(path):
+    """from_yaml_file then to_dict, once for each line read, each time
+    printed; warmed up by one run first."""
+    from zavlek.rir import RirResult
+
+    RirResult.from_yaml_file(path).to_dict()
+    for _ in sys.stdin:
+        gc.collect()
+        start = time.perf_counter()
+        RirResult.from_yaml_file(path).to_dict()
+        print("%.6f" % (time.perf_counter() - start), flush=True)
 
 
 def child_memory(path, rounds):
@@ -160,29 +165,49 @@ def child_memory(path, rounds):
     return {"known": known, "before": before, "peak": peak, "left": left, "series": series, "rounds": rounds}
 
 
+# PyYAML's side: one load for each line read, each time printed.
 PYYAML_CHILD = """
 import sys, time, yaml
-path, runs = sys.argv[1], int(sys.argv[2])
+path = sys.argv[1]
 assert yaml.__with_libyaml__
-times = []
-for _ in range(runs):
+for _ in sys.stdin:
     start = time.perf_counter()
     with open(path, encoding="utf-8") as f:
         tree = yaml.load(f, Loader=yaml.CSafeLoader)
-    times.append(time.perf_counter() - start)
+    took = time.perf_counter() - start
     del tree
-print(" ".join("%.6f" % t for t in times))
+    print("%.6f" % took, flush=True)
 """
 
 
-def pyyaml_times(path, runs):
+def end_to_end_in_turns(path, runs):
+    """PyYAML's safe loader under CPython and from_yaml_file then to_dict
+    under pypy3, each in an interpreter of its own that stays (so both run
+    warm, as in a loop over many files), one run of each in turn: a shared
+    machine's load weighs on both alike. [(PyYAML's time, ours)], or None
+    where either side cannot run."""
     if not os.path.exists(PYTHON3):
         return None
-    out = subprocess.run([PYTHON3, "-c", PYYAML_CHILD, path, str(runs)], capture_output=True, text=True)
-    if out.returncode != 0:
-        print(out.stderr, file=sys.stderr)
-        return None
-    return [float(t) for t in out.stdout.split()]
+    sides = [subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+             for command in ([PYTHON3, "-c", PYYAML_CHILD, path],
+                             [sys.executable, os.path.abspath(__file__), "--child", "end", path, "0"])]
+    turns = []
+    try:
+        for _ in range(runs):
+            times = []
+            for side in sides:
+                side.stdin.write("run\n")
+                side.stdin.flush()
+                line = side.stdout.readline()
+                if not line:
+                    return None
+                times.append(float(line))
+            turns.append(tuple(times))
+    finally:
+        for side in sides:
+            side.stdin.close()
+            side.wait()
+    return turns
 
 
 def run_child(args):
@@ -269,8 +294,10 @@ def main():
         what, path, n = args.child
         if what == "memory":
             print(json.dumps(child_memory(path, int(n))))
+        elif what == "end":
+            child_end_to_end(path)
         else:
-            print(json.dumps(child_times(path, int(n), what == "times+end")))
+            print(json.dumps(child_times(path, int(n))))
         return
 
     if args.table_only:
@@ -296,8 +323,8 @@ def main():
         out = subprocess.run([tool("zavlek_bench"), "goals", path, str(runs)], capture_output=True, text=True)
         r["cpp"] = json.loads(out.stdout) if out.returncode == 0 else print(out.stderr, file=sys.stderr)
         pyyaml = megabytes <= args.pyyaml_up_to
-        log("from_yaml_file, to_json%s" % (", from_yaml_file + to_dict" if pyyaml else ""))
-        r["py"] = run_child(["--child", "times+end" if pyyaml else "times", path, str(runs)])
+        log("from_yaml_file, to_json")
+        r["py"] = run_child(["--child", "times", path, str(runs)])
         # The loop runs on files up to 100 MB: past that it would take most
         # of the benchmark's time.
         rounds = args.loop if megabytes <= 100 else 0
@@ -305,8 +332,8 @@ def main():
         r["memory"] = run_child(["--child", "memory", path, str(rounds)])
         if pyyaml:
             pyyaml_runs = args.pyyaml_runs if megabytes < 100 else max(1, args.pyyaml_runs - 2)
-            log("PyYAML (%d runs)" % pyyaml_runs)
-            r["pyyaml"] = pyyaml_times(path, pyyaml_runs)
+            log("PyYAML against from_yaml_file + to_dict, in turns (%d runs)" % pyyaml_runs)
+            r["pyyaml"] = end_to_end_in_turns(path, pyyaml_runs)
         if not args.no_python_bench:
             log("python_bench.py")
             r["python_bench"] = python_bench_figures(path, max(3, runs - 2))
@@ -340,7 +367,7 @@ def print_table(results, runs, elapsed, load):
         "loop": lambda r: loop_growth(r["memory"]["series"]),
         "to_json": lambda r: r["py"]["json_size"] / 1e6 / r["py"]["to_json"],
         "cpp_write": lambda r: r["cpp"]["json_size"] / 1e6 / r["cpp"]["write"],
-        "pyyaml": lambda r: statistics.median(r["pyyaml"]) / r["py"]["end_to_end"],
+        "pyyaml": lambda r: statistics.median(theirs / ours for theirs, ours in r["pyyaml"]),
     }
     for key in ("to_dict_fresh", "to_dict_memory", "root_build", "root_memory"):
         measures[key] = lambda r, key=key: r["python_bench"][1][key]
@@ -362,6 +389,7 @@ def print_table(results, runs, elapsed, load):
             "load": lambda r: r["py"]["load"],
             "to_json": lambda r: r["py"]["to_json"],
             "to_dict": lambda r: r["python_bench"][0]["to_dict"],
+            "loads": lambda r: r["python_bench"][0]["loads"],
             "root": lambda r: r["python_bench"][0]["root"],
         }
         for step, label in LINEAR:
@@ -372,9 +400,10 @@ def print_table(results, runs, elapsed, load):
                 mark = "not measured"
             else:
                 ratio = values[-1] / values[0]
-                mark = "%.2fx %s" % (ratio, "met" if ratio <= LINEAR_GOAL else "MISSED")
-            print("| %s per MB of YAML, largest size / smallest | at most %gx | %s | %s |"
-                  % (label, LINEAR_GOAL, cells, mark))
+                mark = "%.2fx %s" % (ratio, "met" if ratio <= LINEAR_GOAL else "MISSED") if step != "loads" else \
+                    "%.2fx" % ratio
+            target = "at most %gx" % LINEAR_GOAL if step != "loads" else "no goal"
+            print("| %s per MB of YAML, largest size / smallest | %s | %s | %s |" % (label, target, cells, mark))
     print()
     # What the figures rest on.
     for r in results:
@@ -386,17 +415,21 @@ def print_table(results, runs, elapsed, load):
             v = figure(f, r)
             return "-" if v is None else "%.1f MB" % (v / 1e6)
 
-        times = r.get("pyyaml")
+        turns = r.get("pyyaml")
+        series = figure(lambda r: r["memory"]["series"], r)
         print("%d MB: %.1f MB of YAML, %s M events, %s of JSON. Bare libyaml %s, from_yaml_file %s; C++ reading %s"
-              " (bare libyaml %s); to_json %s, the C++ writer %s; from_yaml_file + to_dict %s%s. Peak of a load in"
-              " C++: the text %.1f MB, records %s, copied texts %s, events %s at most at once."
+              " (bare libyaml %s); to_json %s, the C++ writer %s%s. Peak of a load in"
+              " C++: the text %.1f MB, records %s, copied texts %s, events %s at most at once.%s"
               % (r["megabytes"], r["size"] / 1e6, figure(lambda r: "%.1f" % (r["cpp"]["events"] / 1e6), r) or "-",
                  mb(lambda r: r["cpp"]["json_size"]), ms(lambda r: r["py"]["bare"]), ms(lambda r: r["py"]["load"]),
                  ms(lambda r: r["cpp"]["load"]), ms(lambda r: r["cpp"]["bare"]), ms(lambda r: r["py"]["to_json"]),
-                 ms(lambda r: r["cpp"]["write"]), ms(lambda r: r["py"]["end_to_end"]),
-                 "; PyYAML %s" % ", ".join("%.0f ms" % (t * 1e3) for t in times) if times else "",
+                 ms(lambda r: r["cpp"]["write"]),
+                 "; PyYAML against from_yaml_file + to_dict, in turns: %s"
+                 % ", ".join("%.0f / %.0f ms" % (theirs * 1e3, ours * 1e3) for theirs, ours in turns) if turns else "",
                  r["size"] / 1e6, mb(lambda r: r["cpp"]["records"]), mb(lambda r: r["cpp"]["arena"]),
-                 mb(lambda r: r["cpp"]["event_peak"])))
+                 mb(lambda r: r["cpp"]["event_peak"]),
+                 " Resident size over the loop of %d loads: %d to %d MB." % (len(series), min(series) >> 20, max(series) >> 20)
+                 if series else ""))
 
 
 if __name__ == "__main__":
