@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "json/json_writer.h"
 #include "models/rir/advisor_run.h"
 #include "models/rir/evaluator_run.h"
 #include "tests/test_util.h"
@@ -21,6 +20,7 @@ using models::Optional;
 using models::Field;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
+using testing::json_of;
 using testing::read_error;
 using testing::value_of;
 
@@ -35,13 +35,6 @@ struct Runs {
     return std::tuple{Field<&Runs::advisor>{"advisor", Optional}, Field<&Runs::evaluator>{"evaluator", Optional}};
   }
 };
-
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
-  return w.take();
-}
 
 // Renders what the Python writer builds, in Python's notation: a record as
 // `Class(key=value, ...)`, a map named by a hint as `Hint(key=value, ...)`
