@@ -12,6 +12,7 @@ namespace zavlek {
 namespace {
 
 using models::rir::RirResult;
+using testing::Row;
 
 std::string load_error(const std::string& text) { return testing::load_error<RirResult>(text); }
 std::string json_of(const std::string& text) { return testing::document_json<RirResult>(text); }
@@ -70,10 +71,6 @@ const std::string kHeaderJson = R"(
       "variables": {}
     },)";
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
 
 void check(const std::vector<Row>& rows) {
   for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,22 @@ T value_of(const std::string& text) {
   std::string error = read_as(texts.emplace_back(text), out, arenas.emplace_back());
   if (!error.empty()) ADD_FAILURE() << text << ": " << error;
   return out;
+}
+
+// A row of a table of cases: a text and what it should give (for reading,
+// the error text, or "<ok>").
+struct Row {
+  std::string text;
+  std::string expected;
+};
+
+// Reads each row's text as T and compares the outcome with the row's.
+template <class T>
+void expect_reads(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(read_error<T>(row.text), row.expected);
+  }
 }
 
 // Reads a node into a buffer first, then interprets it as T: the way
