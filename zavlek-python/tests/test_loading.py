@@ -6,9 +6,8 @@ import sys
 
 import pytest
 
-from zavlek.rir import LicenseClassifications, RepositoryConfiguration, RirResult
+from helpers import DOCUMENT_CLASSES, uninitialised
 
-DOCUMENT_CLASSES = [LicenseClassifications, RepositoryConfiguration, RirResult]
 by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
 
 
@@ -114,10 +113,7 @@ def test_unreadable_documents_raise_value_error(cls, text):
 
 @by_name
 def test_uninitialised_instance_fails_cleanly(cls):
-    try:
-        doc = object.__new__(cls)
-    except TypeError:
-        pytest.skip("the interpreter refuses object.__new__ for this class")
+    doc = uninitialised(cls)
     for operation in [
         repr,
         len,

@@ -6,10 +6,11 @@ import pytest
 
 import zavlek._zavlek as native
 import zavlek.rir
-from zavlek.rir import LicenseClassifications, Object, RepositoryConfiguration, RirResult
+from zavlek.rir import LicenseClassifications, Object, RirResult
+
+from helpers import DOCUMENT_CLASSES
 
 CLASS_NAMES = ["Object", "LicenseClassifications", "RepositoryConfiguration", "RirResult"]
-DOCUMENT_CLASSES = [LicenseClassifications, RepositoryConfiguration, RirResult]
 
 
 def test_module_layout():

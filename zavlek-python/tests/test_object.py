@@ -7,6 +7,8 @@ import pytest
 
 from zavlek.rir import Object
 
+from helpers import uninitialised
+
 
 def sample():
     return Object("A", {"x": 1, "y": "s"})
@@ -556,10 +558,7 @@ def test_to_dict_takes_the_entries_of_a_dict_subclass():
 
 
 def test_to_dict_refuses_an_uninitialised_instance_inside():
-    try:
-        inner = object.__new__(Object)
-    except TypeError:
-        pytest.skip("the interpreter refuses object.__new__ for this class")
+    inner = uninitialised(Object)
     with pytest.raises(TypeError, match="uninitialised"):
         Object("A", {"l": [1, inner]}).to_dict()
 
@@ -593,10 +592,7 @@ def test_to_dict_handles_deep_but_finite_nesting():
 
 
 def test_uninitialised_instance_fails_cleanly():
-    try:
-        obj = object.__new__(Object)
-    except TypeError:
-        pytest.skip("the interpreter refuses object.__new__ for this class")
+    obj = uninitialised(Object)
     for operation in [
         repr,
         len,

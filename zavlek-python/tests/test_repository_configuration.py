@@ -5,7 +5,9 @@ import pathlib
 import pytest
 
 import zavlek.rir
-from zavlek.rir import Object, RepositoryConfiguration
+from zavlek.rir import RepositoryConfiguration
+
+from helpers import records
 
 DOCUMENTS = pathlib.Path(__file__).resolve().parents[2] / "zavlek" / "tests" / "documents" / "repository_configuration"
 FULL = DOCUMENTS / "full.yml"
@@ -62,20 +64,6 @@ RECORD_KEYS = {
 @pytest.fixture
 def doc():
     return RepositoryConfiguration.from_yaml_file(str(FULL))
-
-
-def records(value):
-    """Every Object below `value`, depth first."""
-    if isinstance(value, Object):
-        yield value
-        for _, field in value.items():
-            yield from records(field)
-    elif isinstance(value, list):
-        for item in value:
-            yield from records(item)
-    elif isinstance(value, dict):
-        for item in value.values():
-            yield from records(item)
 
 
 def test_every_record_has_its_class_and_key_order(doc):

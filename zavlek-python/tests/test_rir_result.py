@@ -9,6 +9,8 @@ import pytest
 import zavlek.rir
 from zavlek.rir import Object, RirResult
 
+from helpers import records
+
 ROOT = Path(__file__).resolve().parents[2]
 EXAMPLE = ROOT / "examples" / "rir-result.yml"
 DOCUMENT_DIR = ROOT / "zavlek" / "tests" / "documents" / "rir_result"
@@ -123,20 +125,6 @@ RUN_RECORDS = set(list(KEYS)[list(KEYS).index("ScannerRun"):]) | {
 @pytest.fixture(scope="module")
 def example():
     return RirResult.from_yaml_file(str(EXAMPLE))
-
-
-def records(value):
-    """Every Object below `value`, depth first."""
-    if isinstance(value, Object):
-        yield value
-        for _, field in value.items():
-            yield from records(field)
-    elif isinstance(value, list):
-        for item in value:
-            yield from records(item)
-    elif isinstance(value, dict):
-        for item in value.values():
-            yield from records(item)
 
 
 def document(name):

@@ -1,6 +1,7 @@
 // The walk over a collection's contents that every reader of sequences and
 // mappings shares: the nesting budget, the paths of items and values, and
-// the position a failure inside gets when it has none of its own.
+// the position a failure inside gets when it has none of its own; and the
+// start of a node that the readers of any value share.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +55,33 @@ bool read_mapping_entries(EventReader& r, const Event& start, Key&& key, Value&&
   }
   r.leave();
   return true;
+}
+
+// Takes the first event of a node for a reader of any value, doing what all
+// of them do alike: an alias reads the anchored node through `read(r, out)`,
+// an empty node leaves `out` a default value, and the end of a collection
+// where a node should stand fails. Returns null when that settles the node,
+// with `result` what the reader returns; else the event, for the reader.
+template <class T, class Read>
+const Event* begin_any_node(EventReader& r, T& out, bool& result, Read&& read) {
+  result = false;
+  const Event* e = r.next();
+  if (!e) return nullptr;
+  switch (e->kind) {
+    case EventKind::Alias:
+      result = r.follow(*e, [&] { return read(r, out); });
+      return nullptr;
+    case EventKind::Empty:
+      out = T{};
+      result = true;
+      return nullptr;
+    case EventKind::SequenceEnd:
+    case EventKind::MappingEnd:
+      result = r.fail(ReadError::end_of_stream());
+      return nullptr;
+    default:
+      return e;
+  }
 }
 
 }  // namespace zavlek::reading

@@ -24,20 +24,9 @@ bool read_collection(EventReader& r, const Event& start, Content& out) {
 }
 
 bool read_content(EventReader& r, Content& out) {
-  const Event* e = r.next();
-  if (!e) return false;
-  switch (e->kind) {
-    case EventKind::Alias:
-      return r.follow(*e, [&] { return read_content(r, out); });
-    case EventKind::Empty:
-      out = Content{};
-      return true;
-    case EventKind::SequenceEnd:
-    case EventKind::MappingEnd:
-      return r.fail(ReadError::end_of_stream());
-    default:
-      break;
-  }
+  bool result;
+  const Event* e = begin_any_node(r, out, result, read_content);
+  if (!e) return result;
   if (e->tag_kind == TagKind::Local) return r.fail_at(*e, kTaggedContent);
   if (e->kind != EventKind::Scalar) return read_collection(r, *e, out);
   TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);

@@ -72,20 +72,9 @@ bool read_json_collection(EventReader& r, const Event& start, JsonValue& out) {
 }
 
 bool read_json(EventReader& r, JsonValue& out) {
-  const Event* e = r.next();
-  if (!e) return false;
-  switch (e->kind) {
-    case EventKind::Alias:
-      return r.follow(*e, [&] { return read_json(r, out); });
-    case EventKind::Empty:
-      out = JsonValue{};
-      return true;
-    case EventKind::SequenceEnd:
-    case EventKind::MappingEnd:
-      return r.fail(ReadError::end_of_stream());
-    default:
-      break;
-  }
+  bool result;
+  const Event* e = begin_any_node(r, out, result, read_json);
+  if (!e) return result;
   if (e->tag_kind == TagKind::Local)
     return r.fail_at(*e, "invalid type: enum, expected any valid JSON value");
   if (e->kind != EventKind::Scalar) return read_json_collection(r, *e, out);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "json/json_writer.h"
 #include "models/rir/advisor_run.h"
 #include "models/rir/evaluator_run.h"
 #include "tests/test_util.h"
@@ -21,6 +20,9 @@ using models::Optional;
 using models::Field;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
+using testing::Row;
+using testing::expect_reads;
+using testing::json_of;
 using testing::read_error;
 using testing::value_of;
 
@@ -35,13 +37,6 @@ struct Runs {
     return std::tuple{Field<&Runs::advisor>{"advisor", Optional}, Field<&Runs::evaluator>{"evaluator", Optional}};
   }
 };
-
-template <class T>
-std::string json_of(const T& v) {
-  json::JsonWriter w;
-  EXPECT_TRUE(models::write(w, v, models::Codec<T>::hint));
-  return w.take();
-}
 
 // Renders what the Python writer builds, in Python's notation: a record as
 // `Class(key=value, ...)`, a map named by a hint as `Hint(key=value, ...)`
@@ -127,23 +122,12 @@ const std::string kHeader = "  start_time: '2024-01-01T00:00:00Z'\n  end_time: 2
 std::string advisor(const std::string& body) { return "advisor:\n" + body; }
 std::string evaluator(const std::string& body) { return "evaluator:\n" + body; }
 
-struct Row {
-  std::string text;
-  std::string expected;  // the error text, or "<ok>"
-};
-
-void expect_errors(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(read_error<Runs>(row.text), row.expected);
-  }
-}
 
 // Errors without a position of their own take the run mapping's.
 const std::string kAtRun = " at line 2 column 3";
 
 TEST(AdvisorRun, ErrorOrderAndPositions) {
-  expect_errors({
+  expect_reads<Runs>({
       {advisor("  config: {}\n" + kHeader), "<ok>"},
       // Own fields are settled before the header is looked at.
       {advisor("  provider_issues: []\n"), "advisor: missing field `config`" + kAtRun},
@@ -231,7 +215,7 @@ TEST(AdvisorRun, HeaderAnywhereAndUnknownKeysLeaveNoTrace) {
 }
 
 TEST(EvaluatorRun, ErrorOrderAndPositions) {
-  expect_errors({
+  expect_reads<Runs>({
       {evaluator(kHeader), "<ok>"},
       {"evaluator: {}", "evaluator: missing field `start_time` at line 1 column 12"},
       {"evaluator: !tag", "evaluator: missing field `start_time` at line 1 column 12"},

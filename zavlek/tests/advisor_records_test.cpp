@@ -31,20 +31,10 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
+using testing::Row;
+using testing::expect_reads;
 using testing::json_of;
 
-struct Row {
-  std::string text;
-  std::string expected;  // the error text, or "<ok>"
-};
-
-template <class T>
-void expect_errors(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(read_error<T>(row.text), row.expected);
-  }
-}
 
 // --- rule violations ------------------------------------------------------------
 
@@ -103,7 +93,7 @@ TEST(RuleViolation, Errors) {
   const std::string unknown =
       "unknown field `Rule`, expected one of `rule`, `pkg`, `license`, `license_sources`, `severity`, `message`, "
       "`how_to_fix`";
-  expect_errors<RuleViolation>({
+  expect_reads<RuleViolation>({
       {"", "missing field `rule`"},
       {"message: m", "missing field `rule`"},
       {"rule: r\nmessage: m\nhow_to_fix: h", "missing field `severity`"},
@@ -126,7 +116,7 @@ TEST(RuleViolation, Errors) {
   });
   // In the evaluator's list: the element's path, and the position of the
   // element's mapping for errors without one of their own.
-  expect_errors<Violations>({
+  expect_reads<Violations>({
       {"violations:\n- null", "violations[0]: invalid type: unit value, expected struct RuleViolation at line 2 column 3"},
       {"violations:\n-\n", "violations[0]: missing field `rule` at line 2 column 2"},
       {"violations:\n- " + std::string("{rule: R, severity: 1, message: m, how_to_fix: h}") +
@@ -174,7 +164,7 @@ TEST(VulnerabilityReference, Scores) {
       EXPECT_EQ(std::signbit(*ref.score), std::signbit(*c.value));
     }
   }
-  expect_errors<VulnerabilityReference>({
+  expect_reads<VulnerabilityReference>({
       {"url: u\nscore: '7.5'", "score: invalid type: string \"7.5\", expected f64 at line 2 column 8"},
       {"url: u\nscore: \"7\"", "score: invalid type: string \"7\", expected f64 at line 2 column 8"},
       {"url: u\nscore: true", "score: invalid type: boolean `true`, expected f64 at line 2 column 8"},
@@ -214,7 +204,7 @@ TEST(VulnerabilityReference, FieldsAndJson) {
   EXPECT_EQ(json_of(value_of<VulnerabilityReference>("url: u\nscore: 0.1")).find("\"score\": 0.1,") !=
                 std::string::npos,
             true);
-  expect_errors<VulnerabilityReference>({
+  expect_reads<VulnerabilityReference>({
       {"", "missing field `url`"},
       {"score: 1", "missing field `url`"},
       {"url: u\nurl: v", "duplicate field `url`"},
@@ -242,7 +232,7 @@ TEST(Vulnerability, Reading) {
   EXPECT_TRUE(value_of<Vulnerability>("id: x\nreferences: []\nfirst_fixed_versions:").first_fixed_versions.empty());
   auto refs = value_of<Vulnerability>("id: x\nreferences:\n- url: a\n  score: 9.8\n- url: a\n  score: 9.8\n");
   EXPECT_EQ(refs.references.size(), 2u);  // a list keeps equal references
-  expect_errors<Vulnerability>({
+  expect_reads<Vulnerability>({
       {"", "missing field `id`"},
       {"summary: s", "missing field `id`"},
       {"id: x", "missing field `references`"},
@@ -285,7 +275,7 @@ TEST(Defect, Reading) {
             "  \"creation_time\": \"2024-01-01T00:00:00Z\",\n  \"modification_time\": \"2024-01-02\",\n"
             "  \"closing_time\": \"\",\n  \"fix_release_version\": \"1.10\",\n  \"fix_release_url\": null,\n"
             "  \"labels\": {\n    \"prio\": \"2\",\n    \"null\": \"null\"\n  }\n}");
-  expect_errors<Defect>({
+  expect_reads<Defect>({
       {"", "missing field `id`"},
       {"url: u", "missing field `id`"},
       {"id: x", "missing field `url`"},
@@ -338,7 +328,7 @@ TEST(AdvisorDetails, Capabilities) {
   EXPECT_EQ(json_of(value_of<AdvisorDetails>("name: n")), "{\n  \"name\": \"n\",\n  \"capabilities\": null\n}");
   // An element's error has no position of its own: the sequence gives it one.
   const std::string at = " at line 2 column 15";
-  expect_errors<AdvisorDetails>({
+  expect_reads<AdvisorDetails>({
       {"name: n\ncapabilities: [3]", "capabilities: invalid AdvisorCapability value: 3" + at},
       {"name: n\ncapabilities: [0]", "capabilities: invalid AdvisorCapability value: 0" + at},
       {"name: n\ncapabilities: ['1']", "capabilities: invalid AdvisorCapability value: 1" + at},
@@ -374,7 +364,7 @@ TEST(AdvisorSummary, Reading) {
   EXPECT_EQ(with_issue.end_time, "true");
   ASSERT_EQ(with_issue.issues.size(), 1u);
   EXPECT_EQ(with_issue.issues[0].source, "OSV");
-  expect_errors<AdvisorSummary>({
+  expect_reads<AdvisorSummary>({
       {"", "missing field `start_time`"},
       {"end_time: e", "missing field `start_time`"},
       {"start_time: s", "missing field `end_time`"},
@@ -405,7 +395,7 @@ TEST(AdvisorConfiguration, Reading) {
             "{\n  \"skip_excluded\": true,\n  \"advisors\": {\n    \"OSV\": {\n      \"a\": \"x\",\n      \"b\": true\n"
             "    },\n    \"NexusIQ\": {\n      \"alpha\": [\n        1.5,\n        null,\n        null\n      ],\n"
             "      \"zeta\": 1\n    },\n    \"5\": 5\n  }\n}");
-  expect_errors<AdvisorConfiguration>({
+  expect_reads<AdvisorConfiguration>({
       {"skip_excluded:", "skip_excluded: invalid type: unit value, expected a boolean at line 1 column 15"},
       {"skip_excluded: 'true'", "skip_excluded: invalid type: string \"true\", expected a boolean at line 1 column 16"},
       {"skip_excluded: yes", "skip_excluded: invalid type: string \"yes\", expected a boolean at line 1 column 16"},
@@ -431,7 +421,7 @@ TEST(AdvisorResult, Reading) {
             "{\n  \"advisor\": {\n    \"name\": \"OSV\",\n    \"capabilities\": null\n  },\n  \"summary\": {\n"
             "    \"start_time\": \"s\",\n    \"end_time\": \"e\",\n    \"issues\": []\n  },\n"
             "  \"vulnerabilities\": [],\n  \"defects\": []\n}");
-  expect_errors<AdvisorResult>({
+  expect_reads<AdvisorResult>({
       {"", "missing field `advisor`"},
       {"vulnerabilities: []", "missing field `advisor`"},
       {"advisor: {name: n}", "missing field `summary`"},
@@ -469,7 +459,7 @@ TEST(AdvisorResults, IdentifierKeyedMap) {
   EXPECT_EQ(json_of(value_of<Results>("results:\n  ':::': []\n")), "{\n  \"results\": {\n    \":::\": []\n  }\n}");
   EXPECT_EQ(json_of(value_of<Results>("results:\n")), "{\n  \"results\": {}\n}");
   const std::string bad_id = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
-  expect_errors<Results>({
+  expect_reads<Results>({
       {"results: ~", "results: invalid type: unit value, expected a map at line 1 column 10"},
       {"results: []", "results: invalid type: sequence, expected a map at line 1 column 10"},
       {"results:\n  Maven:group:artifact: []\n", "results: " + bad_id + " at line 2 column 3"},

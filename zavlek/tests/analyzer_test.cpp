@@ -19,6 +19,8 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
+using testing::Row;
+using testing::expect_reads;
 using testing::json_of;
 
 // Block text of a record's keys, in order.
@@ -66,25 +68,13 @@ const Entries kProject = {
     {"homepage_url", "''"},
 };
 
-struct Row {
-  std::string text;
-  std::string expected;  // the error, or "<ok>"
-};
-
-template <class T>
-void check_rows(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(read_error<T>(row.text), row.expected);
-  }
-}
 
 TEST(Package, PresenceAndValues) {
   const std::string keys =
       "`id`, `purl`, `cpe`, `authors`, `declared_licenses`, `declared_licenses_processed`, `concluded_license`, "
       "`description`, `homepage_url`, `binary_artifact`, `source_artifact`, `vcs`, `vcs_processed`, "
       "`is_metadata_only`, `is_modified`, `source_code_origins`, `labels`";
-  check_rows<Package>({
+  expect_reads<Package>({
       {with(kPackage, {}), "<ok>"},
       {"", "missing field `id`"},
       {"id: a:b:c:d\n", "missing field `purl`"},
@@ -225,7 +215,7 @@ TEST(Project, PresenceAndValues) {
   const std::string keys =
       "`id`, `cpe`, `definition_file_path`, `authors`, `declared_licenses`, `declared_licenses_processed`, `vcs`, "
       "`vcs_processed`, `description`, `homepage_url`, `scopes`, `scope_names`";
-  check_rows<Project>({
+  expect_reads<Project>({
       {with(kProject, {}), "<ok>"},
       {"", "missing field `id`"},
       {"id: a:b:c:d\n", "missing field `definition_file_path`"},
@@ -303,7 +293,7 @@ TEST(Project, SetKeepsTheFirstOfEachId) {
 }
 
 TEST(ScopesAndReferences, Reading) {
-  check_rows<Scope>({
+  expect_reads<Scope>({
       {"name:\n", "<ok>"},
       {"", "missing field `name`"},
       {"dependencies: []\n", "missing field `name`"},
@@ -394,7 +384,7 @@ TEST(ScopesAndReferences, DeepAndCyclicTrees) {
 }
 
 TEST(DependencyGraph, Reading) {
-  check_rows<DependencyGraph>({
+  expect_reads<DependencyGraph>({
       {"", "<ok>"},
       {"{}", "<ok>"},
       {"nodes: [{}, {pkg: 3}, {pkg: ~, fragment: 2, linkage: 4}]", "<ok>"},
@@ -530,7 +520,7 @@ TEST(DependencyGraph, DeepScopeRoots) {
 }
 
 TEST(AnalyzerResult, Reading) {
-  check_rows<AnalyzerResult>({
+  expect_reads<AnalyzerResult>({
       {"", "missing field `projects`"},
       {"{}", "missing field `projects`"},
       {"projects: []", "missing field `packages`"},
@@ -606,7 +596,7 @@ TEST(AnalyzerConfiguration, DefaultsAndValues) {
   EXPECT_EQ(gradle->options->size(), 2u);
   EXPECT_EQ(*gradle->options->find("depth"), "3");
 
-  check_rows<AnalyzerConfiguration>({
+  expect_reads<AnalyzerConfiguration>({
       {"enabled_package_managers: null",
        "enabled_package_managers: invalid type: unit value, expected a sequence at line 1 column 27"},
       {"allow_dynamic_versions: false\nallow_dynamic_versions: false", "duplicate field `allow_dynamic_versions`"},
@@ -661,7 +651,7 @@ const std::string kHeader =
 
 TEST(AnalyzerRun, ReadingInProtocolOrder) {
   const std::string at_run = " at line 2 column 3";
-  check_rows<Holder>({
+  expect_reads<Holder>({
       {"analyzer:\n" + kHeader + "  config:\n", "<ok>"},
       {"analyzer:\n  config:\n" + kHeader + "  result:\n  foo: [1, {a: b}]\n  starttime: x\n", "<ok>"},
       {"analyzer:\n  comment: x\n  end_time: e\n", "analyzer: missing field `config`" + at_run},

@@ -5,30 +5,17 @@
 #include <string>
 
 #include "json/json_writer.h"
-#include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/license_classifications.h"
+#include "tests/test_util.h"
 
 namespace zavlek {
 namespace {
 
 using models::rir::LicenseClassifications;
 
-std::string load_error(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<LicenseClassifications>(text, error);
-  return doc ? "<ok>" : error;
-}
-
-std::string json_of(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<LicenseClassifications>(text, error);
-  EXPECT_TRUE(doc) << error;
-  if (!doc) return {};
-  std::string out;
-  EXPECT_TRUE(json::write_json(doc->root, out, error));
-  return out;
-}
+std::string load_error(const std::string& text) { return testing::load_error<LicenseClassifications>(text); }
+std::string json_of(const std::string& text) { return testing::document_json<LicenseClassifications>(text); }
 
 struct Case {
   const char* text;

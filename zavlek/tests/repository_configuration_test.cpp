@@ -3,46 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "json/json_document.h"
 #include "models/document.h"
 #include "models/rir/repository_configuration.h"
+#include "tests/test_util.h"
 
 namespace zavlek {
 namespace {
 
 using models::rir::RepositoryConfiguration;
+using testing::file_text;
 
 const std::filesystem::path kDocuments =
     std::filesystem::path(__FILE__).parent_path() / "documents" / "repository_configuration";
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string load_error(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<RepositoryConfiguration>(text, error);
-  return doc ? "<ok>" : error;
-}
-
-std::string json_of(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<RepositoryConfiguration>(text, error);
-  EXPECT_TRUE(doc) << error;
-  if (!doc) return {};
-  std::string out;
-  EXPECT_TRUE(json::write_json(doc->root, out, error)) << error;
-  return out;
-}
+std::string load_error(const std::string& text) { return testing::load_error<RepositoryConfiguration>(text); }
+std::string json_of(const std::string& text) { return testing::document_json<RepositoryConfiguration>(text); }
 
 const char* const kEmptyJson = R"({
   "analyzer": null,

@@ -31,6 +31,8 @@ using testing::One;
 using testing::read_error;
 using testing::value_of;
 
+using testing::Row;
+using testing::expect_reads;
 using testing::json_of;
 
 template <class T>
@@ -38,19 +40,6 @@ std::string json_of_text(const std::string& text) {
   return json_of(value_of<T>(text));
 }
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
-
-// Each text read as T gives the expected error text ("<ok>" for success).
-template <class T>
-void expect_reads(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    EXPECT_EQ(read_error<T>(row.text), row.expected);
-  }
-}
 
 // --- reason enumerations ---------------------------------------------------------
 

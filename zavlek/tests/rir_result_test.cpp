@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "json/json_document.h"
-#include "models/document.h"
 #include "models/rir/rir_result.h"
 #include "tests/test_util.h"
 
@@ -14,22 +12,10 @@ namespace zavlek {
 namespace {
 
 using models::rir::RirResult;
+using testing::Row;
 
-std::string load_error(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<RirResult>(text, error);
-  return doc ? "<ok>" : error;
-}
-
-std::string json_of(const std::string& text) {
-  std::string error;
-  auto doc = models::load_document<RirResult>(text, error);
-  EXPECT_TRUE(doc) << error;
-  if (!doc) return error;
-  std::string out;
-  EXPECT_TRUE(json::write_json(doc->root, out, error)) << error;
-  return out;
-}
+std::string load_error(const std::string& text) { return testing::load_error<RirResult>(text); }
+std::string json_of(const std::string& text) { return testing::document_json<RirResult>(text); }
 
 const std::string kRepository =
     "repository:\n"
@@ -43,10 +29,48 @@ const std::string kHeader =
     "  environment: {rir_version: '1.0', build_jdk: '17', java_version: '17', os: Linux, processors: 4, "
     "max_memory: 1024}\n";
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
+// The JSON text of kRepository, as the result's first member.
+const std::string kRepositoryJson = R"(
+  "repository": {
+    "vcs": {
+      "type": "Git",
+      "url": "https://example.org/app.git",
+      "revision": "abc",
+      "path": ""
+    },
+    "vcs_processed": {
+      "type": "Git",
+      "url": "https://example.org/app.git",
+      "revision": "abc",
+      "path": ""
+    },
+    "nested_repositories": {},
+    "config": {
+      "analyzer": null,
+      "includes": null,
+      "excludes": null,
+      "resolutions": null,
+      "curations": null,
+      "package_configurations": [],
+      "license_choices": null,
+      "snippet_choices": []
+    }
+  },)";
+
+// The JSON text of kHeader, as the first members of a run.
+const std::string kHeaderJson = R"(
+    "start_time": "2024-01-01T00:00:00Z",
+    "end_time": "2024-01-01T00:10:00Z",
+    "environment": {
+      "rir_version": "1.0",
+      "build_jdk": "17",
+      "java_version": "17",
+      "os": "Linux",
+      "processors": 4,
+      "max_memory": 1024,
+      "variables": {}
+    },)";
+
 
 void check(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
@@ -145,32 +169,7 @@ TEST(RirResult, NestingCountsFromTheRoot) {
 }
 
 TEST(RirResult, LabelsAndAbsentRuns) {
-  EXPECT_EQ(json_of(kRepository + "labels: {a: 1, a: 2, b: null, c: }\nunused: [x]\n"), R"({
-  "repository": {
-    "vcs": {
-      "type": "Git",
-      "url": "https://example.org/app.git",
-      "revision": "abc",
-      "path": ""
-    },
-    "vcs_processed": {
-      "type": "Git",
-      "url": "https://example.org/app.git",
-      "revision": "abc",
-      "path": ""
-    },
-    "nested_repositories": {},
-    "config": {
-      "analyzer": null,
-      "includes": null,
-      "excludes": null,
-      "resolutions": null,
-      "curations": null,
-      "package_configurations": [],
-      "license_choices": null,
-      "snippet_choices": []
-    }
-  },
+  EXPECT_EQ(json_of(kRepository + "labels: {a: 1, a: 2, b: null, c: }\nunused: [x]\n"), "{" + kRepositoryJson + R"(
   "analyzer": null,
   "scanner": null,
   "advisor": null,
@@ -266,18 +265,7 @@ TEST(RirResult, JsonTextOfASmallCompleteResult) {
       "snippet_choices": []
     }
   },
-  "analyzer": {
-    "start_time": "2024-01-01T00:00:00Z",
-    "end_time": "2024-01-01T00:10:00Z",
-    "environment": {
-      "rir_version": "1.0",
-      "build_jdk": "17",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 4,
-      "max_memory": 1024,
-      "variables": {}
-    },
+  "analyzer": {)" + kHeaderJson + R"(
     "config": {
       "allow_dynamic_versions": false,
       "enabled_package_managers": [
@@ -458,44 +446,8 @@ const std::string kFourRuns = kRepository +
 // Each run's header comes first; scores that are NaN or infinite are null,
 // an integer score a float; storage entries have sorted keys.
 TEST(RirResult, JsonTextWithAllFourRuns) {
-  EXPECT_EQ(json_of(kFourRuns), R"({
-  "repository": {
-    "vcs": {
-      "type": "Git",
-      "url": "https://example.org/app.git",
-      "revision": "abc",
-      "path": ""
-    },
-    "vcs_processed": {
-      "type": "Git",
-      "url": "https://example.org/app.git",
-      "revision": "abc",
-      "path": ""
-    },
-    "nested_repositories": {},
-    "config": {
-      "analyzer": null,
-      "includes": null,
-      "excludes": null,
-      "resolutions": null,
-      "curations": null,
-      "package_configurations": [],
-      "license_choices": null,
-      "snippet_choices": []
-    }
-  },
-  "analyzer": {
-    "start_time": "2024-01-01T00:00:00Z",
-    "end_time": "2024-01-01T00:10:00Z",
-    "environment": {
-      "rir_version": "1.0",
-      "build_jdk": "17",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 4,
-      "max_memory": 1024,
-      "variables": {}
-    },
+  EXPECT_EQ(json_of(kFourRuns), "{" + kRepositoryJson + R"(
+  "analyzer": {)" + kHeaderJson + R"(
     "config": {
       "allow_dynamic_versions": false,
       "enabled_package_managers": [
@@ -507,18 +459,7 @@ TEST(RirResult, JsonTextWithAllFourRuns) {
     },
     "result": null
   },
-  "scanner": {
-    "start_time": "2024-01-01T00:00:00Z",
-    "end_time": "2024-01-01T00:10:00Z",
-    "environment": {
-      "rir_version": "1.0",
-      "build_jdk": "17",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 4,
-      "max_memory": 1024,
-      "variables": {}
-    },
+  "scanner": {)" + kHeaderJson + R"(
     "config": {
       "skip_concluded": false,
       "skip_excluded": false,
@@ -651,18 +592,7 @@ TEST(RirResult, JsonTextWithAllFourRuns) {
       }
     ]
   },
-  "advisor": {
-    "start_time": "2024-01-01T00:00:00Z",
-    "end_time": "2024-01-01T00:10:00Z",
-    "environment": {
-      "rir_version": "1.0",
-      "build_jdk": "17",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 4,
-      "max_memory": 1024,
-      "variables": {}
-    },
+  "advisor": {)" + kHeaderJson + R"(
     "config": {
       "skip_excluded": false,
       "advisors": {
@@ -730,18 +660,7 @@ TEST(RirResult, JsonTextWithAllFourRuns) {
       ]
     }
   },
-  "evaluator": {
-    "start_time": "2024-01-01T00:00:00Z",
-    "end_time": "2024-01-01T00:10:00Z",
-    "environment": {
-      "rir_version": "1.0",
-      "build_jdk": "17",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 4,
-      "max_memory": 1024,
-      "variables": {}
-    },
+  "evaluator": {)" + kHeaderJson + R"(
     "violations": [
       {
         "rule": "VULNERABILITY_IN_PACKAGE",

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "models/document_impl.h"
 #include "tests/document_kinds.h"
 #include "tests/round_trip.h"
+#include "tests/test_util.h"
 
 namespace zavlek {
 namespace {
@@ -22,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSourceDir = ZAVLEK_SOURCE_DIR;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool is_sample(const fs::directory_entry& e) {
   return e.is_regular_file() && e.path().extension() == ".yml";
@@ -80,7 +74,7 @@ TYPED_TEST(DocumentRoundTrip, EveryDocument) {
                                   << testing::kind_directory<TypeParam>();
   for (const fs::path& path : documents) {
     SCOPED_TRACE(path.string());
-    const std::string text = read_file(path);
+    const std::string text = testing::file_text(path);
     const testing::RoundTrip r = testing::round_trip<TypeParam>(text);
     EXPECT_TRUE(r.loaded) << r.error;
     EXPECT_EQ(r.problem, "") << "JSON text:\n" << r.json;

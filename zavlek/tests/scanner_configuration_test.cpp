@@ -13,14 +13,11 @@ namespace zavlek {
 namespace {
 
 using namespace models::rir;
+using testing::Row;
 using testing::compact_json_of;
 using testing::read_error;
 using testing::value_of;
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
 
 // The outcome of reading `text` as T: its compact JSON, or the error.
 template <class T>

@@ -23,16 +23,13 @@ using models::OrderedSet;
 using models::Required;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
+using testing::One;
+using testing::Row;
 using testing::compact_json_of;
 using testing::json_of;
-using testing::One;
 using testing::read_error;
 using testing::value_of;
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
 
 const std::string kNoVariant = "data did not match any variant of untagged enum Provenance";
 const std::string kVcs = "vcs_info: {type: Git, url: 'https://host/r.git', revision: main, path: sub}";

@@ -17,6 +17,7 @@ using models::Field;
 using models::Optional;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
+using testing::Row;
 using testing::compact_json_of;
 using testing::json_of;
 using testing::read_error;
@@ -31,10 +32,6 @@ struct Holder {
   static constexpr auto fields() { return std::tuple{Field<&Holder::scanner>{"scanner", Optional}}; }
 };
 
-struct Row {
-  std::string text;
-  std::string expected;
-};
 
 const std::string kHeader =
     "  start_time: '2024-05-01T10:00:00Z'\n  end_time: 2024-05-01T10:05:00Z\n"
