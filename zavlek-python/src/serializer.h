@@ -28,6 +28,7 @@
 
 #include "json/json_writer.h"
 #include "models/record.h"
+#include "models/rir/base_run.h"
 #include "models/writer.h"
 #include "object.h"
 #include "py.h"
@@ -73,6 +74,10 @@ class PyWriter {
   bool defers(const RecordInfo& info);
   template <class R>
   bool defer(const R& record);
+  // The same for a run (models/rir/base_run.h), whose entries are its
+  // header's and its own.
+  template <class R>
+  bool defer_run(const R& run);
 
   // The one complete value written, as a new reference. Raises the kept
   // failure (a message as ValueError) when writing failed or nothing
@@ -135,6 +140,31 @@ struct DeferredRecord {
   }
   static constexpr DeferredOps ops{&build, &plain};
 };
+
+// The same for a run: its entries as the fields of one record.
+template <class R>
+struct DeferredRun {
+  static void build(const void* record, const Owner& owner, PyObject** values) {
+    PyWriter w(owner, true);
+    models::rir::Run::write_fields(w, *static_cast<const R*>(record));
+    w.take_fields(values, models::rir::run_info<R>.count);
+  }
+  static bool plain(const void* record, std::string& out, std::string& error) {
+    json::JsonWriter w(json::JsonWriter::Style::Compact);
+    if (!models::Codec<R>::write(w, *static_cast<const R*>(record), R::kName)) {
+      error = w.error();
+      return false;
+    }
+    out = w.take();
+    return true;
+  }
+  static constexpr DeferredOps ops{&build, &plain};
+};
+
+template <class R>
+bool PyWriter::defer_run(const R& run) {
+  return put_deferred(models::rir::run_info<R>, &run, DeferredRun<R>::ops);
+}
 
 template <class R>
 bool PyWriter::defer(const R& record) {

@@ -2,6 +2,8 @@
 records, its plain and JSON forms, and its reading errors."""
 import json
 import math
+import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -386,6 +388,41 @@ def test_storage_entries_are_plain_dicts_with_sorted_keys():
     # Header maps are plain dicts too, in the order they were given.
     headers = config.archive.file_storage.http_file_storage.headers
     assert type(headers) is dict and headers == {"Authorization": "Bearer xyz", "X-Retries": "3"}
+
+
+def test_runs_are_built_on_first_use():
+    # In a fresh interpreter, where no record class exists yet: the first
+    # access makes the runs, not what they hold.
+    code = """
+import zavlek.rir
+from zavlek.rir import RirResult
+doc = RirResult.from_yaml_file(%r)
+doc.keys()
+made = [name for name in ("AnalyzerResult", "ScanResult", "AdvisorResult", "RuleViolation", "Environment")
+        if hasattr(zavlek.rir, name)]
+assert not made, made
+assert type(doc.scanner).__name__ == "ScannerRun"
+doc.scanner.scan_results
+assert hasattr(zavlek.rir, "ScanResult") and not hasattr(zavlek.rir, "RuleViolation")
+print("ok")
+""" % str(EXAMPLE)
+    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    assert result.stdout.strip() == "ok", result.stderr
+
+
+@pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=name_of)
+def test_a_run_read_alone_converts_as_in_its_document(path):
+    # A run's to_dict before and after its fields are made, against the
+    # document's.
+    plain = RirResult.from_yaml_file(str(path)).to_dict()
+    doc = RirResult.from_yaml_file(str(path))
+    for key in ("analyzer", "scanner", "advisor", "evaluator"):
+        if doc[key] is None:
+            continue
+        assert doc[key].to_dict() == plain[key]
+        assert list(doc[key].values())[:2] == [plain[key]["start_time"], plain[key]["end_time"]]
+        assert doc[key].to_dict() == plain[key]
+        assert doc[key] == RirResult.from_yaml_file(str(path))[key]
 
 
 @pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS + NON_FINITE, ids=name_of)
