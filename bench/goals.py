@@ -183,8 +183,8 @@ for _ in sys.stdin:
 def end_to_end_in_turns(path, runs):
     """PyYAML's safe loader under CPython and from_yaml_file then to_dict
     under pypy3, each in an interpreter of its own that stays (so both run
-    warm, as in a loop over many files), one run of each in turn: a shared
-    machine's load weighs on both alike. [(PyYAML's time, ours)], or None
+    warm, as in a loop over many files), one run of each in turn, so that a
+    shared machine's load weighs on both alike. [(PyYAML's time, ours)], or None
     where either side cannot run."""
     if not os.path.exists(PYTHON3):
         return None
@@ -193,15 +193,21 @@ def end_to_end_in_turns(path, runs):
                              [sys.executable, os.path.abspath(__file__), "--child", "end", path, "0"])]
     turns = []
     try:
-        for _ in range(runs):
-            times = []
-            for side in sides:
-                side.stdin.write("run\n")
-                side.stdin.flush()
-                line = side.stdout.readline()
+        for turn in range(runs):
+            # Each side goes first in every other turn: a run right after the
+            # other side's (PyYAML's leaves gigabytes to be given back) is
+            # slower than one on a settled machine.
+            times = [0.0, 0.0]
+            for i in (0, 1) if turn % 2 == 0 else (1, 0):
+                # A run right after another leaves work to the system (memory
+                # given back) that would slow the next one: let it settle.
+                time.sleep(1)
+                sides[i].stdin.write("run\n")
+                sides[i].stdin.flush()
+                line = sides[i].stdout.readline()
                 if not line:
                     return None
-                times.append(float(line))
+                times[i] = float(line)
             turns.append(tuple(times))
     finally:
         for side in sides:
@@ -282,7 +288,7 @@ def main():
     parser.add_argument("--sizes", default="10,100,500", help="megabytes of YAML, comma-separated")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--pyyaml-up-to", type=float, default=100)
-    parser.add_argument("--pyyaml-runs", type=int, default=3)
+    parser.add_argument("--pyyaml-runs", type=int, default=5)
     parser.add_argument("--loop", type=int, default=100, help="loads of each file up to 100 MB in the memory loop")
     parser.add_argument("--no-python-bench", action="store_true")
     parser.add_argument("--figures", default=os.path.join(HERE, "data", "goals.json"),

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -74,10 +75,6 @@ class PyWriter {
   bool defers(const RecordInfo& info);
   template <class R>
   bool defer(const R& record);
-  // The same for a run (models/rir/base_run.h), whose entries are its
-  // header's and its own.
-  template <class R>
-  bool defer_run(const R& run);
 
   // The one complete value written, as a new reference. Raises the kept
   // failure (a message as ValueError) when writing failed or nothing
@@ -121,33 +118,25 @@ class PyWriter {
   PyObject* error_tb_ = nullptr;
 };
 
-// The fields and the plain text of a deferred record of type R.
+// The fields and the plain text of a deferred record of type R. A run's
+// fields are its entries, its header's first (models/rir/base_run.h).
 template <class R>
 struct DeferredRecord {
+  static constexpr bool kRun = std::is_base_of_v<models::rir::Run, R>;
+  static const RecordInfo& info() {
+    if constexpr (kRun)
+      return models::rir::run_info<R>;
+    else
+      return models::record_info<R>;
+  }
   static void build(const void* record, const Owner& owner, PyObject** values) {
     PyWriter w(owner, true);
-    models::write_record(w, *static_cast<const R*>(record));
-    w.take_fields(values, models::field_count<R>);
-  }
-  static bool plain(const void* record, std::string& out, std::string& error) {
-    json::JsonWriter w(json::JsonWriter::Style::Compact);
-    if (!models::write_record(w, *static_cast<const R*>(record))) {
-      error = w.error();
-      return false;
-    }
-    out = w.take();
-    return true;
-  }
-  static constexpr DeferredOps ops{&build, &plain};
-};
-
-// The same for a run: its entries as the fields of one record.
-template <class R>
-struct DeferredRun {
-  static void build(const void* record, const Owner& owner, PyObject** values) {
-    PyWriter w(owner, true);
-    models::rir::Run::write_fields(w, *static_cast<const R*>(record));
-    w.take_fields(values, models::rir::run_info<R>.count);
+    const R& r = *static_cast<const R*>(record);
+    if constexpr (kRun)
+      models::rir::Run::write_fields(w, r);
+    else
+      models::write_record(w, r);
+    w.take_fields(values, info().count);
   }
   static bool plain(const void* record, std::string& out, std::string& error) {
     json::JsonWriter w(json::JsonWriter::Style::Compact);
@@ -162,13 +151,8 @@ struct DeferredRun {
 };
 
 template <class R>
-bool PyWriter::defer_run(const R& run) {
-  return put_deferred(models::rir::run_info<R>, &run, DeferredRun<R>::ops);
-}
-
-template <class R>
 bool PyWriter::defer(const R& record) {
-  return put_deferred(models::record_info<R>, &record, DeferredRecord<R>::ops);
+  return put_deferred(DeferredRecord<R>::info(), &record, DeferredRecord<R>::ops);
 }
 
 }  // namespace zavlek::py

@@ -62,8 +62,8 @@ struct Run {
   template <class W, class R>
   static bool write_map(W& w, const R& v, std::string_view hint) {
     static_assert(check_record<R>());
-    if constexpr (requires { w.defer_run(v); }) {
-      if (hint == R::kName && w.defers(run_info<R>)) return w.defer_run(v);
+    if constexpr (requires { w.defer(v); }) {
+      if (hint == R::kName && w.defers(run_info<R>)) return w.defer(v);
     }
     return w.begin_map(hint, field_count<BaseRun> + field_count<R>) && write_record_entries(w, v.header) &&
            write_record_entries(w, v) && w.end_map();
