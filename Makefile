@@ -146,7 +146,7 @@ demo:
 	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
 
 # Every goal of loading, converting and exporting RIR results at 10, 100 and
-# 500 MB, printed as one table (bench/goals.py; about a quarter of an hour,
+# 500 MB, printed as one table (bench/goals.py; about twenty minutes,
 # several gigabytes of memory at 500 MB). BENCH_ARGS passes options to it,
 # e.g. BENCH_ARGS="--sizes 10,100 --runs 3".
 bench:

@@ -3,7 +3,8 @@ results, measured on generated results of several sizes and printed as one
 table (`make bench` runs this).
 
     PYTHONPATH=build/python pypy3 bench/goals.py [--sizes 10,100,500] [--runs 5]
-        [--pyyaml-up-to 100] [--loop 100] [--no-python-bench]
+        [--pyyaml-up-to 100] [--pyyaml-runs 5] [--loop 100] [--no-python-bench]
+        [--table-only]
 
 For each size (megabytes of YAML, made by build/bench/zavlek_generate_rir and
 kept in bench/data), each figure is a ratio taken side by side in one run,
@@ -14,14 +15,15 @@ and the median of several runs:
   the C++ reading alone;
 - the peak resident memory of from_yaml_file in a fresh interpreter against
   the file's size, the text, the event list and the records included; what
-  stays once the document is dropped; whether loading the same file over and
-  over stays flat;
+  stays once the document is dropped; the resident size over --loop loads
+  of each file up to 100 MB;
 - to_json's speed in megabytes of JSON text per second (and the C++
   writer's alone);
 - from_yaml_file then to_dict against PyYAML's libyaml-backed safe loader
   (yaml.CSafeLoader, Debian's python3-yaml) under CPython (/usr/bin/python3)
-  on the same file, up to --pyyaml-up-to megabytes (PyYAML's tree of a large
-  result takes some 25 times the file's size in memory);
+  on the same file, both warm, one run of each in turn, up to --pyyaml-up-to
+  megabytes (PyYAML's tree of a large result takes some 25 times the file's
+  size in memory);
 - the Python goals of bench/python_bench.py (to_dict and the root build
   against pypy3's json.loads, and the memory of their trees), run in a fresh
   interpreter per size;
@@ -62,7 +64,7 @@ LINEAR = [
     ("load", "from_yaml_file"),
     ("to_json", "to_json"),
     ("to_dict", "to_dict (fresh)"),
-    ("loads", "  pypy3's own json.loads, for comparison"),
+    ("loads", "  pypy3's own json.loads (for comparison)"),
     ("root", "root build"),
 ]
 
