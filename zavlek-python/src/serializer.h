@@ -23,13 +23,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "json/json_writer.h"
 #include "models/record.h"
-#include "models/rir/base_run.h"
 #include "models/writer.h"
 #include "object.h"
 #include "py.h"
@@ -118,25 +116,13 @@ class PyWriter {
   PyObject* error_tb_ = nullptr;
 };
 
-// The fields and the plain text of a deferred record of type R. A run's
-// fields are its entries, its header's first (models/rir/base_run.h).
+// The fields and the plain text of a deferred record of type R.
 template <class R>
 struct DeferredRecord {
-  static constexpr bool kRun = std::is_base_of_v<models::rir::Run, R>;
-  static const RecordInfo& info() {
-    if constexpr (kRun)
-      return models::rir::run_info<R>;
-    else
-      return models::record_info<R>;
-  }
   static void build(const void* record, const Owner& owner, PyObject** values) {
     PyWriter w(owner, true);
-    const R& r = *static_cast<const R*>(record);
-    if constexpr (kRun)
-      models::rir::Run::write_fields(w, r);
-    else
-      models::write_record(w, r);
-    w.take_fields(values, info().count);
+    models::write_whole(w, *static_cast<const R*>(record));
+    w.take_fields(values, models::whole_info<R>().count);
   }
   static bool plain(const void* record, std::string& out, std::string& error) {
     json::JsonWriter w(json::JsonWriter::Style::Compact);
@@ -152,7 +138,7 @@ struct DeferredRecord {
 
 template <class R>
 bool PyWriter::defer(const R& record) {
-  return put_deferred(DeferredRecord<R>::info(), &record, DeferredRecord<R>::ops);
+  return put_deferred(models::whole_info<R>(), &record, DeferredRecord<R>::ops);
 }
 
 }  // namespace zavlek::py

@@ -452,6 +452,27 @@ bool write_record(W& w, const R& v) {
          w.end_struct(info);
 }
 
+// A record that a writer takes whole (`defer`) is described to it by
+// `whole_info<R>()` and written later by `write_whole`: through its own
+// table, unless the record is written otherwise (a run: a map of its
+// header's entries and its own) and supplies both, as `whole_info(const R*)`
+// and `write_fields(w, v)`.
+template <class R>
+const RecordInfo& whole_info() {
+  if constexpr (requires { R::whole_info(static_cast<const R*>(nullptr)); })
+    return R::whole_info(static_cast<const R*>(nullptr));
+  else
+    return record_info<R>;
+}
+
+template <class W, class R>
+bool write_whole(W& w, const R& v) {
+  if constexpr (requires { R::write_fields(w, v); })
+    return R::write_fields(w, v);
+  else
+    return write_record(w, v);
+}
+
 template <class R>
 struct Codec<R, std::enable_if_t<is_record<R>::value>> {
   static constexpr std::string_view hint = R::kName;

@@ -69,6 +69,13 @@ struct Run {
            write_record_entries(w, v) && w.end_map();
   }
 
+  // How a writer that takes records whole sees a run (models/record.h):
+  // one record of its entries, written by write_fields.
+  template <class R>
+  static const RecordInfo& whole_info(const R*) {
+    return run_info<R>;
+  }
+
   // A run's entries as the fields of run_info<R>, in its order.
   template <class W, class R>
   static bool write_fields(W& w, const R& v) {
