@@ -125,18 +125,6 @@ PyObject* from_yaml_file(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyO
 
 // --- Instance methods and slots ------------------------------------------------------------
 
-// The class's to_json: the text comes back through C (see document_getattro).
-template <int K>
-PyObject* document_to_json(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] {
-    DocumentData* d = data_of<K>(self);
-    std::string text, error;
-    if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
-    report_objects(1, text.size());
-    return new_str(text);
-  });
-}
-
 // The JSON text of a document as a one-shot buffer (handover.h).
 template <int K>
 PyObject* document_json_buffer(PyObject*, PyObject* self) {
@@ -159,6 +147,17 @@ PyObject* to_json_function() {
     return text_function(c_function.get());
   }();
   return function;
+}
+
+// The class's to_json (`RirResult.to_json(doc)`): an instance's, whose text
+// then comes back through C, with the C-level copy that costs.
+template <int K>
+PyObject* document_to_json(PyObject* self, PyObject*) {
+  return guard<PyObject*>(nullptr, [&] {
+    Ref text = Ref::checked(PyObject_CallOneArg(to_json_function<K>(), self));
+    report_objects(1, static_cast<std::size_t>(PyUnicode_GetLength(text.get())));
+    return text.release();
+  });
 }
 
 // Written straight from the records, without building the root: the same
