@@ -4,7 +4,7 @@
 // A record type R declares
 //   static constexpr std::string_view kName;              // "LicenseCategory"
 //   static constexpr UnknownKeyPolicy kUnknownKeys;
-//   static constexpr auto fields() { return std::tuple{Field<&R::a>{"a", Required}, ...}; }
+//   static constexpr auto fields() { return Fields{Field<&R::a>{"a", Required}, ...}; }
 // Field order is the order of the accepted keys, of the missing-field check
 // and of output. Defaulted fields take their defaults from R's member
 // initializers.
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "models/codec.h"
+#include "models/fields.h"
 #include "models/value.h"
 
 namespace zavlek::models {
@@ -78,7 +79,7 @@ template <class R, class F>
 constexpr bool for_each_field(F&& f) {
   constexpr auto table = R::fields();
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (f(std::get<I>(table), std::integral_constant<std::size_t, I>{}) && ...);
+    return (f(get<I>(table), std::integral_constant<std::size_t, I>{}) && ...);
   }(std::make_index_sequence<field_count<R>>{});
 }
 
@@ -91,7 +92,7 @@ bool with_field(std::size_t index, F&& f) {
     bool ok = false;
     // Cast: with no fields (a record that keeps all its keys) the fold is
     // the bare `false`.
-    static_cast<void>(((index == I ? (ok = f(std::get<I>(table)), true) : false) || ...));
+    static_cast<void>(((index == I ? (ok = f(get<I>(table)), true) : false) || ...));
     return ok;
   }(std::make_index_sequence<field_count<R>>{});
 }

@@ -34,7 +34,7 @@ struct Runs {
   static constexpr std::string_view kName = "Runs";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{Field<&Runs::advisor>{"advisor", Optional}, Field<&Runs::evaluator>{"evaluator", Optional}};
+    return models::Fields{Field<&Runs::advisor>{"advisor", Optional}, Field<&Runs::evaluator>{"evaluator", Optional}};
   }
 };
 

@@ -42,7 +42,7 @@ struct Violations {
   std::vector<RuleViolation> violations;
   static constexpr std::string_view kName = "Violations";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Violations::violations>{"violations", Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Violations::violations>{"violations", Defaulted}}; }
 };
 
 const std::string kRequired = "rule: R\nseverity: WARNING\nmessage: m\nhow_to_fix: h\n";
@@ -443,7 +443,7 @@ struct Results {
   AdvisorResults results;
   static constexpr std::string_view kName = "Results";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Results::results>{"results", Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Results::results>{"results", Defaulted}}; }
 };
 
 TEST(AdvisorResults, IdentifierKeyedMap) {

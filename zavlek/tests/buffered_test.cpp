@@ -104,7 +104,7 @@ struct Vcs {
   static constexpr std::string_view kName = "Vcs";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{Field<&Vcs::type>{"type", Defaulted}, Field<&Vcs::url>{"url", Defaulted},
+    return models::Fields{Field<&Vcs::type>{"type", Defaulted}, Field<&Vcs::url>{"url", Defaulted},
                       Field<&Vcs::revision>{"revision", Required}, Field<&Vcs::path>{"path", Defaulted}};
   }
 };
@@ -115,7 +115,7 @@ struct Pair {
   static constexpr std::string_view kName = "Pair";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{Field<&Pair::first>{"first", Required}, Field<&Pair::second>{"second", Required}};
+    return models::Fields{Field<&Pair::first>{"first", Required}, Field<&Pair::second>{"second", Required}};
   }
 };
 
@@ -123,7 +123,7 @@ struct Single {
   std::optional<Text> only;
   static constexpr std::string_view kName = "Single";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
-  static constexpr auto fields() { return std::tuple{Field<&Single::only>{"only", Optional}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Single::only>{"only", Optional}}; }
 };
 
 TEST(Buffered, PositionalSequences) {

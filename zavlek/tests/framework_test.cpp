@@ -61,7 +61,7 @@ struct Linked {
   PackageLinkage linkage;
   static constexpr std::string_view kName = "Linked";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Linked::linkage>{"linkage", Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Linked::linkage>{"linkage", Defaulted}}; }
 };
 
 TEST(Enumerations, WritingAnUnsetValueFails) {
@@ -86,7 +86,7 @@ struct Finding {
   static constexpr std::string_view kName = "Finding";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return models::Fields{
         Field<&Finding::license>{"license", Required},
         Field<&Finding::location>{"location", Required},
         Field<&Finding::score>{"score", models::Optional},
@@ -102,7 +102,7 @@ struct Findings {
   OrderedSet<Finding> findings;
   static constexpr std::string_view kName = "Findings";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Findings::findings>{"findings", Required}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Findings::findings>{"findings", Required}}; }
 };
 
 TEST(Identity, FieldIdentityKeepsEveryDistinctElement) {

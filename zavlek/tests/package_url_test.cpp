@@ -16,7 +16,7 @@ struct WithPurl {
   purl::GenericPurl purl;
   static constexpr std::string_view kName = "WithPurl";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{models::Field<&WithPurl::purl>{"purl", models::Required}}; }
+  static constexpr auto fields() { return models::Fields{models::Field<&WithPurl::purl>{"purl", models::Required}}; }
 };
 
 TEST(PackageUrlField, Reading) {

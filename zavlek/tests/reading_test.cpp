@@ -28,7 +28,7 @@ struct Item {
   static constexpr std::string_view kName = "Item";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Item::name>{"name", Required},
+    return models::Fields{Field<&Item::name>{"name", Required},
                       Field<&Item::description>{"description", Defaulted}};
   }
 };
@@ -37,21 +37,21 @@ struct Doc {
   std::vector<Item> items;
   static constexpr std::string_view kName = "Doc";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Doc::items>{"items", Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Doc::items>{"items", Defaulted}}; }
 };
 
 struct Named {
   Text name;
   static constexpr std::string_view kName = "Named";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Named::name>{"name", Required}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Named::name>{"name", Required}}; }
 };
 
 struct Skipping {
   Text name;
   static constexpr std::string_view kName = "Skipping";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
-  static constexpr auto fields() { return std::tuple{Field<&Skipping::name>{"name", Required}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Skipping::name>{"name", Required}}; }
 };
 
 struct Case {

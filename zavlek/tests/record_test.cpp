@@ -183,7 +183,7 @@ struct Person {
   static constexpr std::string_view kName = "Person";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Person::name>{"name", Required},
+    return models::Fields{Field<&Person::name>{"name", Required},
                       Field<&Person::description>{"description", Defaulted},
                       Field<&Person::nick>{"nick", Optional}};
   }
@@ -195,7 +195,7 @@ struct Pair {
   static constexpr std::string_view kName = "Pair";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Pair::first>{"first", Required}, Field<&Pair::second>{"second", Required}};
+    return models::Fields{Field<&Pair::first>{"first", Required}, Field<&Pair::second>{"second", Required}};
   }
 };
 
@@ -251,7 +251,7 @@ struct Holder {
   static constexpr std::string_view kName = "Holder";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Holder::id>{"id", Defaulted}, Field<&Holder::pkg>{"pkg", Optional},
+    return models::Fields{Field<&Holder::id>{"id", Defaulted}, Field<&Holder::pkg>{"pkg", Optional},
                       Field<&Holder::list>{"list", Defaulted}, Field<&Holder::map>{"map", Defaulted}};
   }
 };

@@ -137,7 +137,7 @@ struct Scores {
   static constexpr std::string_view kName = "Scores";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Scores::score>{"score", models::Required},
+    return models::Fields{Field<&Scores::score>{"score", models::Required},
                       Field<&Scores::best>{"best", models::Optional}};
   }
 };
@@ -156,7 +156,7 @@ struct Counter {
   std::uint64_t n = 0;
   static constexpr std::string_view kName = "Counter";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Counter::n, Drifting>{"n", models::Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Counter::n, Drifting>{"n", models::Defaulted}}; }
 };
 
 TEST(DocumentRoundTrip, NonFiniteFloatsMayNotComeBack) {

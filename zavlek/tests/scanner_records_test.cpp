@@ -137,7 +137,7 @@ struct SetOf {
   OrderedSet<T> items;
   static constexpr std::string_view kName = "SetOf";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&SetOf::items>{"items", Required}}; }
+  static constexpr auto fields() { return models::Fields{Field<&SetOf::items>{"items", Required}}; }
 };
 
 template <class T>

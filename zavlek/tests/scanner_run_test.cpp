@@ -29,7 +29,7 @@ struct Holder {
   std::optional<ScannerRun> scanner;
   static constexpr std::string_view kName = "Holder";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
-  static constexpr auto fields() { return std::tuple{Field<&Holder::scanner>{"scanner", Optional}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Holder::scanner>{"scanner", Optional}}; }
 };
 
 

@@ -99,7 +99,7 @@ struct One {
   T v{};
   static constexpr std::string_view kName = "One";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{models::Field<&One::v, C>{"v", models::Defaulted}}; }
+  static constexpr auto fields() { return models::Fields{models::Field<&One::v, C>{"v", models::Defaulted}}; }
 };
 
 // Loads `text` as a whole document of Root: "<ok>", or the error text a

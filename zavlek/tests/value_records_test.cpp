@@ -42,7 +42,7 @@ struct Buffered {
   T v{};
   static constexpr std::string_view kName = "Buffered";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Buffered::v, BufferedCodec<T>>{"v", Required}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Buffered::v, BufferedCodec<T>>{"v", Required}}; }
 };
 
 TEST(VcsType, KnownSpellingsKeepTheirCase) {
@@ -130,7 +130,7 @@ struct Issues {
   static constexpr std::string_view kName = "Issues";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&Issues::issues>{"issues", Defaulted}, Field<&Issues::by_id>{"by_id", Defaulted},
+    return models::Fields{Field<&Issues::issues>{"issues", Defaulted}, Field<&Issues::by_id>{"by_id", Defaulted},
                       Field<&Issues::one>{"one", Optional}};
   }
 };
@@ -205,7 +205,7 @@ struct TestRun : Run {
   static constexpr std::string_view kName = "TestRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{Field<&TestRun::config>{"config", Required}, Field<&TestRun::result>{"result", Optional}};
+    return models::Fields{Field<&TestRun::config>{"config", Required}, Field<&TestRun::result>{"result", Optional}};
   }
 };
 
@@ -213,7 +213,7 @@ struct Holder {
   std::optional<TestRun> run;
   static constexpr std::string_view kName = "Holder";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Holder::run>{"run", Optional}}; }
+  static constexpr auto fields() { return models::Fields{Field<&Holder::run>{"run", Optional}}; }
 };
 
 const std::string kEnv = "  environment: {rir_version: '1', build_jdk: j, java_version: '17', os: l, processors: 8, "

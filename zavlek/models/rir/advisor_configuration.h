@@ -17,7 +17,7 @@ struct AdvisorConfiguration {
   static constexpr std::string_view kName = "AdvisorConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AdvisorConfiguration::skip_excluded>{"skip_excluded", Defaulted},
         Field<&AdvisorConfiguration::advisors>{"advisors", Optional},
     };

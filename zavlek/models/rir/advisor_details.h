@@ -17,7 +17,7 @@ struct AdvisorDetails {
   static constexpr std::string_view kName = "AdvisorDetails";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AdvisorDetails::name>{"name", Required},
         Field<&AdvisorDetails::capabilities>{"capabilities", Optional},
     };

@@ -21,7 +21,7 @@ struct AdvisorResult {
   static constexpr std::string_view kName = "AdvisorResult";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AdvisorResult::advisor>{"advisor", Required},
         Field<&AdvisorResult::summary>{"summary", Required},
         Field<&AdvisorResult::vulnerabilities>{"vulnerabilities", Defaulted},

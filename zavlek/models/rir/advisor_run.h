@@ -19,7 +19,7 @@ struct AdvisorRun : Run {
   static constexpr std::string_view kName = "AdvisorRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AdvisorRun::config>{"config", Required},
         Field<&AdvisorRun::provider_issues>{"provider_issues", Defaulted},
         Field<&AdvisorRun::results>{"results", Defaulted},

@@ -17,7 +17,7 @@ struct AdvisorSummary {
   static constexpr std::string_view kName = "AdvisorSummary";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AdvisorSummary::start_time>{"start_time", Required},
         Field<&AdvisorSummary::end_time>{"end_time", Required},
         Field<&AdvisorSummary::issues>{"issues", Defaulted},

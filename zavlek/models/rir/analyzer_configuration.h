@@ -24,7 +24,7 @@ struct AnalyzerConfiguration {
   static constexpr std::string_view kName = "AnalyzerConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AnalyzerConfiguration::allow_dynamic_versions>{"allow_dynamic_versions", Defaulted},
         Field<&AnalyzerConfiguration::enabled_package_managers>{"enabled_package_managers", Defaulted},
         Field<&AnalyzerConfiguration::disabled_package_managers>{"disabled_package_managers", Optional},

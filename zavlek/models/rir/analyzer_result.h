@@ -23,7 +23,7 @@ struct AnalyzerResult {
   static constexpr std::string_view kName = "AnalyzerResult";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AnalyzerResult::projects>{"projects", Required},
         Field<&AnalyzerResult::packages>{"packages", Required},
         Field<&AnalyzerResult::issues>{"issues", Defaulted},

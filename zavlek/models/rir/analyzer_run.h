@@ -18,7 +18,7 @@ struct AnalyzerRun : Run {
   static constexpr std::string_view kName = "AnalyzerRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&AnalyzerRun::config>{"config", Required},
         Field<&AnalyzerRun::result>{"result", Optional},
     };

@@ -20,7 +20,7 @@ struct BaseRun {
   static constexpr std::string_view kName = "BaseRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&BaseRun::start_time>{"start_time", Required},
         Field<&BaseRun::end_time>{"end_time", Required},
         Field<&BaseRun::environment>{"environment", Required},

@@ -13,7 +13,7 @@ struct CopyrightFinding {
   static constexpr std::string_view kName = "CopyrightFinding";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&CopyrightFinding::statement>{"statement", Required},
         Field<&CopyrightFinding::location>{"location", Required},
     };

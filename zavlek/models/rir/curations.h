@@ -17,7 +17,7 @@ struct Curations {
   static constexpr std::string_view kName = "Curations";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Curations::packages>{"packages", Defaulted},
         Field<&Curations::license_findings>{"license_findings", Defaulted},
     };

@@ -25,7 +25,7 @@ struct Defect {
   static constexpr std::string_view kName = "Defect";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Defect::id>{"id", Required},
         Field<&Defect::url>{"url", Required},
         Field<&Defect::title>{"title", Optional},

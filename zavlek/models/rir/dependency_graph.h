@@ -25,7 +25,7 @@ struct DependencyGraph {
   static constexpr std::string_view kName = "DependencyGraph";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&DependencyGraph::packages>{"packages", Defaulted},
         Field<&DependencyGraph::scope_roots>{"scope_roots", Defaulted},
         Field<&DependencyGraph::scopes>{"scopes", Defaulted},

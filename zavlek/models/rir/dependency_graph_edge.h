@@ -15,7 +15,7 @@ struct DependencyGraphEdge {
   static constexpr std::string_view kName = "DependencyGraphEdge";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&DependencyGraphEdge::from>{"from", Required},
         Field<&DependencyGraphEdge::to>{"to", Required},
     };

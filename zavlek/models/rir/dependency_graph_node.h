@@ -21,7 +21,7 @@ struct DependencyGraphNode {
   static constexpr std::string_view kName = "DependencyGraphNode";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&DependencyGraphNode::pkg>{"pkg", Optional},
         Field<&DependencyGraphNode::fragment>{"fragment", Defaulted},
         Field<&DependencyGraphNode::linkage>{"linkage", Defaulted},

@@ -23,7 +23,7 @@ struct DependencyReference {
   static constexpr std::string_view kName = "DependencyReference";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&DependencyReference::pkg>{"pkg", Required},
         Field<&DependencyReference::fragment>{"fragment", Defaulted},
         Field<&DependencyReference::dependencies>{"dependencies", Defaulted},

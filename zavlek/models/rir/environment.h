@@ -19,7 +19,7 @@ struct Environment {
   static constexpr std::string_view kName = "Environment";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Environment::rir_version>{"rir_version", Required},
         Field<&Environment::build_jdk>{"build_jdk", Required},
         Field<&Environment::java_version>{"java_version", Required},

@@ -15,7 +15,7 @@ struct EvaluatorRun : Run {
   static constexpr std::string_view kName = "EvaluatorRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&EvaluatorRun::violations>{"violations", Defaulted},
     };
   }

@@ -17,7 +17,7 @@ struct Excludes {
   static constexpr std::string_view kName = "Excludes";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Excludes::paths>{"paths", Defaulted},
         Field<&Excludes::scopes>{"scopes", Defaulted},
     };

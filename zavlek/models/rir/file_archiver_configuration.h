@@ -17,7 +17,7 @@ struct FileArchiverConfiguration {
   static constexpr std::string_view kName = "FileArchiverConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&FileArchiverConfiguration::enabled>{"enabled", Defaulted},
         Field<&FileArchiverConfiguration::file_storage>{"file_storage", Optional},
         Field<&FileArchiverConfiguration::postgres_storage>{"postgres_storage", Optional},

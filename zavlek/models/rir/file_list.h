@@ -14,7 +14,7 @@ struct FileListEntry {
   static constexpr std::string_view kName = "FileListEntry";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&FileListEntry::path>{"path", Required},
         Field<&FileListEntry::sha1>{"sha1", Required},
     };
@@ -31,7 +31,7 @@ struct FileList {
   static constexpr std::string_view kName = "FileList";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&FileList::provenance>{"provenance", Required},
         Field<&FileList::files>{"files", Required},
     };

@@ -16,7 +16,7 @@ struct FileListStorageConfiguration {
   static constexpr std::string_view kName = "FileListStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&FileListStorageConfiguration::file_storage>{"file_storage", Optional},
         Field<&FileListStorageConfiguration::postgres_storage>{"postgres_storage", Optional},
     };

@@ -19,7 +19,7 @@ struct FileStorageConfiguration {
   static constexpr std::string_view kName = "FileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&FileStorageConfiguration::http_file_storage>{"http_file_storage", Optional},
         Field<&FileStorageConfiguration::local_file_storage>{"local_file_storage", Optional},
         Field<&FileStorageConfiguration::s3_file_storage>{"s3_file_storage", Optional},

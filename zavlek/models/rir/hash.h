@@ -35,7 +35,7 @@ struct Hash {
   static constexpr std::string_view kName = "Hash";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Hash::value>{"value", Required},
         Field<&Hash::algorithm, CanonicalAlgorithmCodec>{"algorithm", Required},
     };

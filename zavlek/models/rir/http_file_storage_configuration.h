@@ -15,7 +15,7 @@ struct HttpFileStorageConfiguration {
   static constexpr std::string_view kName = "HttpFileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&HttpFileStorageConfiguration::url>{"url", Required},
         Field<&HttpFileStorageConfiguration::query>{"query", Defaulted},
         Field<&HttpFileStorageConfiguration::headers>{"headers", Defaulted},

@@ -13,7 +13,7 @@ struct Includes {
 
   static constexpr std::string_view kName = "Includes";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&Includes::paths>{"paths", Defaulted}}; }
+  static constexpr auto fields() { return Fields{Field<&Includes::paths>{"paths", Defaulted}}; }
 };
 
 }  // namespace zavlek::models::rir

@@ -18,7 +18,7 @@ struct Issue {
   static constexpr std::string_view kName = "Issue";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Issue::timestamp>{"timestamp", Required},
         Field<&Issue::source>{"source", Required},
         Field<&Issue::message>{"message", Required},

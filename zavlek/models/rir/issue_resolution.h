@@ -15,7 +15,7 @@ struct IssueResolution {
   static constexpr std::string_view kName = "IssueResolution";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&IssueResolution::message>{"message", Required},
         Field<&IssueResolution::reason>{"reason", Required},
         Field<&IssueResolution::comment>{"comment", Required},

@@ -12,7 +12,7 @@ struct LicenseCategorization {
   static constexpr std::string_view kName = "LicenseCategorization";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseCategorization::id>{"id", Required},
         Field<&LicenseCategorization::categories>{"categories", Defaulted},
     };

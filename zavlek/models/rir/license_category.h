@@ -12,7 +12,7 @@ struct LicenseCategory {
   static constexpr std::string_view kName = "LicenseCategory";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseCategory::name>{"name", Required},
         Field<&LicenseCategory::description>{"description", Defaulted},
     };

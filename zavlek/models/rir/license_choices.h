@@ -20,7 +20,7 @@ struct SpdxLicenseChoice {
   static constexpr std::string_view kName = "SpdxLicenseChoice";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&SpdxLicenseChoice::given>{"given", Optional},
         Field<&SpdxLicenseChoice::choice>{"choice", Required},
     };
@@ -35,7 +35,7 @@ struct PackageLicenseChoice {
   static constexpr std::string_view kName = "PackageLicenseChoice";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageLicenseChoice::package_id>{"package_id", Required},
         Field<&PackageLicenseChoice::license_choices>{"license_choices", Defaulted},
     };
@@ -49,7 +49,7 @@ struct LicenseChoices {
   static constexpr std::string_view kName = "LicenseChoices";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseChoices::repository_license_choices>{"repository_license_choices", Defaulted},
         Field<&LicenseChoices::package_license_choices>{"package_license_choices", Defaulted},
     };

@@ -18,7 +18,7 @@ struct LicenseClassifications {
   static constexpr std::string_view kName = "LicenseClassifications";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseClassifications::categories>{"categories", Defaulted},
         Field<&LicenseClassifications::categorizations>{"categorizations", Defaulted},
     };

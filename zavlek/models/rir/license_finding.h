@@ -17,7 +17,7 @@ struct LicenseFinding {
   static constexpr std::string_view kName = "LicenseFinding";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseFinding::license>{"license", Required},
         Field<&LicenseFinding::location>{"location", Required},
         Field<&LicenseFinding::score>{"score", Optional},

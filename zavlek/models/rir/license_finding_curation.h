@@ -26,7 +26,7 @@ struct LicenseFindingCuration {
   static constexpr std::string_view kName = "LicenseFindingCuration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LicenseFindingCuration::path>{"path", Required},
         Field<&LicenseFindingCuration::start_lines, OptionalStringFromScalar>{"start_lines", Optional},
         Field<&LicenseFindingCuration::line_count>{"line_count", Optional},

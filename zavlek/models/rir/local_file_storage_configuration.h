@@ -13,7 +13,7 @@ struct LocalFileStorageConfiguration {
   static constexpr std::string_view kName = "LocalFileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&LocalFileStorageConfiguration::directory>{"directory", Required},
         Field<&LocalFileStorageConfiguration::compression>{"compression", Defaulted},
     };

@@ -37,7 +37,7 @@ struct Package {
   static constexpr std::string_view kName = "Package";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Package::id>{"id", Required},
         Field<&Package::purl>{"purl", Required},
         Field<&Package::cpe>{"cpe", Optional},

@@ -27,7 +27,7 @@ struct PackageConfiguration {
   static constexpr std::string_view kName = "PackageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageConfiguration::id>{"id", Required},
         Field<&PackageConfiguration::source_artifact_url>{"source_artifact_url", Optional},
         Field<&PackageConfiguration::vcs>{"vcs", Optional},

@@ -15,7 +15,7 @@ struct PackageCuration {
   static constexpr std::string_view kName = "PackageCuration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageCuration::id>{"id", Required},
         Field<&PackageCuration::curations>{"curations", Required},
     };

@@ -34,7 +34,7 @@ struct PackageCurationData {
   static constexpr std::string_view kName = "PackageCurationData";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageCurationData::comment>{"comment", Optional},
         Field<&PackageCurationData::purl>{"purl", Optional},
         Field<&PackageCurationData::cpe>{"cpe", Optional},

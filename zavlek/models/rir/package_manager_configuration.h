@@ -17,7 +17,7 @@ struct PackageManagerConfiguration {
   static constexpr std::string_view kName = "PackageManagerConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageManagerConfiguration::must_run_after>{"must_run_after", Optional},
         Field<&PackageManagerConfiguration::options, OptionalStringMapFromScalars>{"options", Optional},
     };

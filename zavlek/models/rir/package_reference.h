@@ -21,7 +21,7 @@ struct PackageReference {
   static constexpr std::string_view kName = "PackageReference";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PackageReference::id>{"id", Required},
         Field<&PackageReference::linkage>{"linkage", Required},
         Field<&PackageReference::dependencies>{"dependencies", Defaulted},

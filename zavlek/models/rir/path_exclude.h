@@ -14,7 +14,7 @@ struct PathExclude {
   static constexpr std::string_view kName = "PathExclude";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PathExclude::pattern>{"pattern", Required},
         Field<&PathExclude::reason>{"reason", Required},
         Field<&PathExclude::comment>{"comment", Defaulted},

@@ -14,7 +14,7 @@ struct PathInclude {
   static constexpr std::string_view kName = "PathInclude";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PathInclude::pattern>{"pattern", Required},
         Field<&PathInclude::reason>{"reason", Required},
         Field<&PathInclude::comment>{"comment", Defaulted},

@@ -32,7 +32,7 @@ struct PostgresConnection {
   static constexpr std::string_view kName = "PostgresConnection";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PostgresConnection::url>{"url", Required},
         Field<&PostgresConnection::schema>{"schema", Defaulted},
         Field<&PostgresConnection::username>{"username", Required},

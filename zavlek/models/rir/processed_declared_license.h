@@ -16,7 +16,7 @@ struct ProcessedDeclaredLicense {
   static constexpr std::string_view kName = "ProcessedDeclaredLicense";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ProcessedDeclaredLicense::spdx_expression>{"spdx_expression", Optional},
         Field<&ProcessedDeclaredLicense::mapped>{"mapped", Defaulted},
         Field<&ProcessedDeclaredLicense::unmapped>{"unmapped", Defaulted},

@@ -30,7 +30,7 @@ struct Project {
   static constexpr std::string_view kName = "Project";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Project::id>{"id", Required},
         Field<&Project::cpe>{"cpe", Optional},
         Field<&Project::definition_file_path>{"definition_file_path", Required},

@@ -22,7 +22,7 @@ struct RepositoryProvenance {
   static constexpr std::string_view kName = "RepositoryProvenance";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RepositoryProvenance::vcs_info>{"vcs_info", Required},
         Field<&RepositoryProvenance::resolved_revision>{"resolved_revision", Required},
     };
@@ -36,7 +36,7 @@ struct ArtifactProvenance {
   static constexpr std::string_view kName = "ArtifactProvenance";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ArtifactProvenance::source_artifact>{"source_artifact", Required},
     };
   }

@@ -23,7 +23,7 @@ struct ProvenanceResolutionResult {
   static constexpr std::string_view kName = "ProvenanceResolutionResult";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ProvenanceResolutionResult::id>{"id", Required},
         Field<&ProvenanceResolutionResult::package_provenance>{"package_provenance", Optional},
         Field<&ProvenanceResolutionResult::sub_repositories>{"sub_repositories", Defaulted},

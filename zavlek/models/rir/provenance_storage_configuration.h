@@ -16,7 +16,7 @@ struct ProvenanceStorageConfiguration {
   static constexpr std::string_view kName = "ProvenanceStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ProvenanceStorageConfiguration::file_storage>{"file_storage", Optional},
         Field<&ProvenanceStorageConfiguration::postgres_storage>{"postgres_storage", Optional},
     };

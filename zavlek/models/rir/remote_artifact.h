@@ -15,7 +15,7 @@ struct RemoteArtifact {
   static constexpr std::string_view kName = "RemoteArtifact";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RemoteArtifact::url>{"url", Defaulted},
         Field<&RemoteArtifact::hash>{"hash", Optional},
     };

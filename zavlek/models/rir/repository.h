@@ -17,7 +17,7 @@ struct Repository {
   static constexpr std::string_view kName = "Repository";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Repository::vcs>{"vcs", Required},
         Field<&Repository::vcs_processed>{"vcs_processed", Required},
         Field<&Repository::nested_repositories>{"nested_repositories", Defaulted},

@@ -21,7 +21,7 @@ struct RepositoryAnalyzerConfiguration {
   static constexpr std::string_view kName = "RepositoryAnalyzerConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RepositoryAnalyzerConfiguration::allow_dynamic_versions>{"allow_dynamic_versions", Optional},
         Field<&RepositoryAnalyzerConfiguration::enabled_package_managers>{"enabled_package_managers", Optional},
         Field<&RepositoryAnalyzerConfiguration::disabled_package_managers>{"disabled_package_managers", Optional},

@@ -34,7 +34,7 @@ struct RepositoryConfiguration {
   static constexpr std::string_view kName = "RepositoryConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RepositoryConfiguration::analyzer>{"analyzer", Optional},
         Field<&RepositoryConfiguration::includes>{"includes", Optional},
         Field<&RepositoryConfiguration::excludes>{"excludes", Optional},

@@ -19,7 +19,7 @@ struct Resolutions {
   static constexpr std::string_view kName = "Resolutions";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Resolutions::issues>{"issues", Defaulted},
         Field<&Resolutions::rule_violations>{"rule_violations", Defaulted},
         Field<&Resolutions::vulnerabilities>{"vulnerabilities", Defaulted},

@@ -25,7 +25,7 @@ struct RirResult {
   // Result files carry sections that other tools add; they are passed over.
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RirResult::repository>{"repository", Required},
         Field<&RirResult::analyzer>{"analyzer", Optional},
         Field<&RirResult::scanner>{"scanner", Optional},

@@ -17,7 +17,7 @@ struct RootDependencyIndex {
   // what they do not know.
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RootDependencyIndex::root>{"root", Required},
         Field<&RootDependencyIndex::fragment>{"fragment", Defaulted},
     };

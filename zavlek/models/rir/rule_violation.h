@@ -22,7 +22,7 @@ struct RuleViolation {
   static constexpr std::string_view kName = "RuleViolation";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RuleViolation::rule>{"rule", Required},
         Field<&RuleViolation::pkg>{"pkg", Optional},
         Field<&RuleViolation::license>{"license", Optional},

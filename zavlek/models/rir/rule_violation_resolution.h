@@ -15,7 +15,7 @@ struct RuleViolationResolution {
   static constexpr std::string_view kName = "RuleViolationResolution";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&RuleViolationResolution::message>{"message", Required},
         Field<&RuleViolationResolution::reason>{"reason", Required},
         Field<&RuleViolationResolution::comment>{"comment", Required},

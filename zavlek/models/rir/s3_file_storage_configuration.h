@@ -20,7 +20,7 @@ struct S3FileStorageConfiguration {
   static constexpr std::string_view kName = "S3FileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&S3FileStorageConfiguration::access_key_id>{"access_key_id", Optional},
         Field<&S3FileStorageConfiguration::aws_region>{"aws_region", Optional},
         Field<&S3FileStorageConfiguration::bucket_name>{"bucket_name", Required},

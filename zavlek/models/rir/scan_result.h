@@ -17,7 +17,7 @@ struct ScanResult {
   static constexpr std::string_view kName = "ScanResult";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScanResult::provenance>{"provenance", Required},
         Field<&ScanResult::scanner>{"scanner", Required},
         Field<&ScanResult::summary>{"summary", Required},

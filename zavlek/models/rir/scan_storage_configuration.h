@@ -21,7 +21,7 @@ struct PostgresStorageConfiguration {
   static constexpr std::string_view kName = "PostgresStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&PostgresStorageConfiguration::connection>{"connection", Required},
         Field<&PostgresStorageConfiguration::type>{"type", Defaulted},
     };
@@ -37,7 +37,7 @@ struct ScanStorageConfiguration {
 
   static constexpr std::string_view kName = "ScanStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
-  static constexpr auto fields() { return std::tuple<>{}; }
+  static constexpr auto fields() { return Fields{}; }
 
   // Builds the object from the collected pairs, the later of two equal keys
   // winning. Top-level keys are the texts of any scalar; keys of nested

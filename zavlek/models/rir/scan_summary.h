@@ -23,7 +23,7 @@ struct ScanSummary {
   static constexpr std::string_view kName = "ScanSummary";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScanSummary::start_time>{"start_time", Required},
         Field<&ScanSummary::end_time>{"end_time", Required},
         Field<&ScanSummary::licenses>{"licenses", Defaulted},

@@ -32,7 +32,7 @@ struct ScannerConfiguration {
   static constexpr std::string_view kName = "ScannerConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScannerConfiguration::skip_concluded>{"skip_concluded", Defaulted},
         Field<&ScannerConfiguration::skip_excluded>{"skip_excluded", Defaulted},
         Field<&ScannerConfiguration::include_files_without_findings>{"include_files_without_findings", Defaulted},

@@ -13,7 +13,7 @@ struct ScannerDetails {
   static constexpr std::string_view kName = "ScannerDetails";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScannerDetails::name>{"name", Required},
         Field<&ScannerDetails::version>{"version", Required},
         Field<&ScannerDetails::configuration>{"configuration", Required},

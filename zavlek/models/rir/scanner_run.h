@@ -29,7 +29,7 @@ struct ScannerRun : Run {
   static constexpr std::string_view kName = "ScannerRun";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScannerRun::config>{"config", Required},
         Field<&ScannerRun::provenances>{"provenances", Required},
         Field<&ScannerRun::scan_results>{"scan_results", Optional},

@@ -14,7 +14,7 @@ struct Scope {
   static constexpr std::string_view kName = "Scope";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Scope::name>{"name", Required},
         Field<&Scope::dependencies>{"dependencies", Defaulted},
     };

@@ -14,7 +14,7 @@ struct ScopeExclude {
   static constexpr std::string_view kName = "ScopeExclude";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&ScopeExclude::pattern>{"pattern", Required},
         Field<&ScopeExclude::reason>{"reason", Required},
         Field<&ScopeExclude::comment>{"comment", Defaulted},

@@ -19,7 +19,7 @@ struct Snippet {
   static constexpr std::string_view kName = "Snippet";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&Snippet::score>{"score", Required},
         Field<&Snippet::location>{"location", Required},
         Field<&Snippet::provenance>{"provenance", Required},

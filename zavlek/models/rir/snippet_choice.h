@@ -18,7 +18,7 @@ struct SnippetChoiceGiven {
   static constexpr std::string_view kName = "SnippetChoiceGiven";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{Field<&SnippetChoiceGiven::source_location>{"source_location", Required}};
+    return Fields{Field<&SnippetChoiceGiven::source_location>{"source_location", Required}};
   }
 };
 
@@ -31,7 +31,7 @@ struct SnippetChoiceCriteria {
   static constexpr std::string_view kName = "SnippetChoiceCriteria";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&SnippetChoiceCriteria::purl>{"purl", Optional},
         Field<&SnippetChoiceCriteria::reason>{"reason", Required},
         Field<&SnippetChoiceCriteria::comment>{"comment", Optional},
@@ -46,7 +46,7 @@ struct SnippetChoice {
   static constexpr std::string_view kName = "SnippetChoice";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&SnippetChoice::given>{"given", Required},
         Field<&SnippetChoice::choice>{"choice", Required},
     };

@@ -18,7 +18,7 @@ struct SnippetChoices {
   static constexpr std::string_view kName = "SnippetChoices";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&SnippetChoices::provenance>{"provenance", Required},
         Field<&SnippetChoices::choices>{"choices", Required},
     };

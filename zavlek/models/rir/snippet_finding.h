@@ -14,7 +14,7 @@ struct SnippetFinding {
   static constexpr std::string_view kName = "SnippetFinding";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&SnippetFinding::source_location>{"source_location", Required},
         Field<&SnippetFinding::snippets>{"snippets", Required},
     };

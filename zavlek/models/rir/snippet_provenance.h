@@ -11,7 +11,7 @@ struct SnippetProvenance {
 
   static constexpr std::string_view kName = "SnippetProvenance";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return std::tuple{Field<&SnippetProvenance::url>{"url", Required}}; }
+  static constexpr auto fields() { return Fields{Field<&SnippetProvenance::url>{"url", Required}}; }
 };
 
 }  // namespace zavlek::models::rir

@@ -15,7 +15,7 @@ struct TextLocation {
   static constexpr std::string_view kName = "TextLocation";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&TextLocation::path>{"path", Required},
         Field<&TextLocation::start_line>{"start_line", Required},
         Field<&TextLocation::end_line>{"end_line", Required},

@@ -15,7 +15,7 @@ struct VcsInfo {
   static constexpr std::string_view kName = "VcsInfo";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&VcsInfo::type>{"type", Defaulted},
         Field<&VcsInfo::url>{"url", Defaulted},
         Field<&VcsInfo::revision>{"revision", Required},

@@ -19,7 +19,7 @@ struct VcsInfoCurationData {
   static constexpr std::string_view kName = "VcsInfoCurationData";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&VcsInfoCurationData::type>{"type", Optional},
         Field<&VcsInfoCurationData::url>{"url", Optional},
         Field<&VcsInfoCurationData::revision>{"revision", Optional},

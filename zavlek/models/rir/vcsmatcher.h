@@ -18,7 +18,7 @@ struct VcsMatcher {
   static constexpr std::string_view kName = "VcsMatcher";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{
+    return Fields{
         Field<&VcsMatcher::type>{"type", Required},
         Field<&VcsMatcher::url>{"url", Required},
         Field<&VcsMatcher::revision>{"revision", Optional},

@@ -6,7 +6,7 @@ struct R {
   static constexpr std::string_view kName = "R";
   static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return std::tuple{zavlek::models::Field<&R::a>{"a", zavlek::models::Required},
+    return zavlek::models::Fields{zavlek::models::Field<&R::a>{"a", zavlek::models::Required},
                       zavlek::models::Field<&R::b>{"a", zavlek::models::Required}};
   }
 };
