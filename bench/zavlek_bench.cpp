@@ -23,6 +23,7 @@
 #include "generate_rir.h"
 #include "json/json_document.h"
 #include "models/document.h"
+#include "models/rir/documents.h"
 #include "models/rir/license_classifications.h"
 #include "models/rir/repository_configuration.h"
 #include "models/rir/rir_result.h"

@@ -13,6 +13,7 @@
 #include "json/json_document.h"
 #include "models/codec.h"
 #include "models/document.h"
+#include "models/rir/documents.h"
 #include "serializer.h"
 
 namespace zavlek::py {
@@ -74,3 +75,9 @@ std::unique_ptr<LoadedDocument> load_typed(Source source, std::string& error) {
 }
 
 }  // namespace zavlek::py
+
+// A kind's Python writer is compiled with its loader, in its file under
+// kinds/; a kind whose documents hold another kind's root (a result holds its
+// repository's configuration) declares that one's extern and calls it.
+#define ZAVLEK_PYTHON_WRITER(prefix, Root) \
+  prefix template bool zavlek::models::write_record<zavlek::py::PyWriter, Root>(zavlek::py::PyWriter&, const Root&)

@@ -84,21 +84,20 @@ void check_buffered(std::string_view text) {
     return reading::Content::read(e, c) && models::Codec<Root>::read_content(e, c, out);
   }, kind);
   if (!buffered_ok) return;
-  testing::FloatWatch watch;
-  if (!models::write(watch, buffered, models::Codec<Root>::hint)) fail("writing JSON failed", kind, watch.error());
-  const std::string json = watch.take();
+  const std::string json = json_of(buffered, kind);
+  const bool non_finite = testing::holds_non_finite(buffered);
   if (direct_ok && json_of(direct, kind) != json)
     fail("reads differently from a buffer", kind, json_of(direct, kind) + "\n" + json);
 
   reading::TextArena arena_again;
   Root again{};
-  const bool exact = !watch.non_finite() && !testing::yaml_changes(json);
+  const bool exact = !non_finite && !testing::yaml_changes(json);
   if (!read_directly(json, arena_again, again)) {
     if (exact) fail("its JSON text, read from a buffer, does not read", kind, json);
     return;
   }
   const std::string json_again = json_of(again, kind);
-  if (json_again != json && (exact || !testing::differs_only_where_allowed(json, json_again, watch.non_finite())))
+  if (json_again != json && (exact || !testing::differs_only_where_allowed(json, json_again, non_finite)))
     fail("its JSON text, read from a buffer, reads back as another", kind, json + "\n" + json_again);
 }
 

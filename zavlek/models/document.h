@@ -26,6 +26,19 @@ struct Loaded {
 template <class Root>
 std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error);
 
+// A document kind's code is compiled once, in the unit of its root record:
+// its loader, and the reader and JSON writer of every record it holds (a
+// record held by two kinds, with the smaller one). A header lists each
+// kind's records (models/rir/documents.h) and declares this code `extern`
+// with `prefix` extern; the root's unit defines it with `prefix` empty, and
+// every other unit calls it instead of compiling the record tree again.
+#define ZAVLEK_DOCUMENT_CODE(prefix, Root)                                                   \
+  prefix template std::optional<zavlek::models::Loaded<Root>> zavlek::models::load_document<Root>( \
+      std::string_view, std::string&)
+#define ZAVLEK_RECORD_CODE(prefix, R)                                                      \
+  prefix template bool zavlek::models::read_record<R>(zavlek::reading::EventReader&, R&); \
+  prefix template bool zavlek::models::write_record<zavlek::json::JsonWriter, R>(zavlek::json::JsonWriter&, const R&)
+
 // A large document's records are a great many small blocks; once they are
 // freed, the C library keeps them for reuse by this process and hands them
 // back to the system only when they lie at the top of its heap. For an owner

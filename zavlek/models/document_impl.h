@@ -1,5 +1,5 @@
-// Definitions behind document.h; each document root instantiates them once in
-// its own source file.
+// Definitions behind document.h, for the units of the document roots that
+// compile them (ZAVLEK_DOCUMENT_CODE).
 #pragma once
 
 #include "models/codec.h"
@@ -29,8 +29,3 @@ std::optional<Loaded<Root>> load_document(std::string_view text, std::string& er
 }
 
 }  // namespace zavlek::models
-
-#define ZAVLEK_INSTANTIATE_DOCUMENT(Root)                                                       \
-  namespace zavlek::models {                                                                    \
-  template std::optional<Loaded<Root>> load_document<Root>(std::string_view, std::string&);    \
-  }

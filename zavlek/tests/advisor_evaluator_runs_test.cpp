@@ -57,7 +57,7 @@ class ShapeWriter {
     if (s.find_first_of(".e") == std::string::npos) s += ".0";
     return put(s);
   }
-  bool str(std::string_view v) { return put("'" + std::string(v) + "'"); }
+  bool str(std::string_view v) { return put(quoted(v)); }
   bool begin_struct(const RecordInfo& info) { return open(std::string(info.name) + "(", ")", true); }
   bool field(const RecordInfo& info, std::size_t i) { return item(std::string(info.keys[i]) + "="); }
   bool end_struct(const RecordInfo&) { return close(); }
@@ -65,7 +65,7 @@ class ShapeWriter {
     return hint.empty() ? open("{", "}", false) : open(std::string(hint) + "(", ")", true);
   }
   bool key(std::string_view k) {
-    return item(stack_.back().named ? std::string(k) + "=" : "'" + std::string(k) + "': ");
+    return item(stack_.back().named ? std::string(k) + "=" : quoted(k) + ": ");
   }
   bool end_map() { return close(); }
   bool begin_seq(std::size_t) { return open("[", "]", false); }
@@ -78,6 +78,14 @@ class ShapeWriter {
   const std::string& text() const { return out_; }
 
  private:
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) of "'" + text
+  // once inlined.
+  static std::string quoted(std::string_view v) {
+    std::string s(1, '\'');
+    s += v;
+    s += '\'';
+    return s;
+  }
   struct Level {
     std::string close;
     bool named;

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 
+#include "models/rir/documents.h"
 #include "models/rir/license_classifications.h"
 #include "models/rir/repository_configuration.h"
 #include "models/rir/rir_result.h"

@@ -11,7 +11,6 @@
 //   (`yaml_changes`).
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "json/json_writer.h"
 #include "models/codec.h"
 #include "models/document.h"
+#include "models/rir/documents.h"
 
 namespace zavlek::testing {
 
@@ -73,18 +73,30 @@ inline bool yaml_changes(std::string_view text) {
   return false;
 }
 
-// The JSON text writer, noting whether it was given a NaN or an infinity.
-class FloatWatch : public json::JsonWriter {
- public:
-  bool f64(double value) {
-    if (!std::isfinite(value)) non_finite_ = true;
-    return JsonWriter::f64(value);
+// Whether a value holds a NaN or an infinity: its compact JSON text spells
+// them NaN, Infinity and -Infinity, the only tokens outside its strings with
+// a capital letter.
+template <class T>
+bool holds_non_finite(const T& value) {
+  json::JsonWriter w(json::JsonWriter::Style::Compact);
+  if (!models::write(w, value, models::Codec<T>::hint)) return false;
+  const std::string& text = w.text();
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == 'N' || c == 'I') {
+      return true;
+    }
   }
-  bool non_finite() const { return non_finite_; }
-
- private:
-  bool non_finite_ = false;
-};
+  return false;
+}
 
 // Whether `second` (the JSON text of a document read back from `first`)
 // differs from `first` only where a value cannot come back: on lines of
@@ -134,14 +146,15 @@ RoundTrip round_trip(std::string_view text) {
     out.problem = "writing its JSON text failed: " + error;
     return out;
   }
-  FloatWatch watch;
-  if (!models::write(watch, first->root, models::Codec<Root>::hint) || watch.text() != out.json) {
+  std::string second;
+  if (!json::write_json(first->root, second, error) || second != out.json) {
     out.problem = "a second writing of its JSON text differs";
     return out;
   }
   // A document whose every value comes back must load again, and give the
   // same text.
-  const bool exact = !watch.non_finite() && !yaml_changes(out.json);
+  const bool non_finite = holds_non_finite(first->root);
+  const bool exact = !non_finite && !yaml_changes(out.json);
   std::string again_error;
   auto again = models::load_document<Root>(out.json, again_error);
   if (!again) {
@@ -154,7 +167,7 @@ RoundTrip round_trip(std::string_view text) {
     return out;
   }
   if (json_again != out.json &&
-      (exact || !differs_only_where_allowed(out.json, json_again, watch.non_finite())))
+      (exact || !differs_only_where_allowed(out.json, json_again, non_finite)))
     out.problem = "its JSON text, read back, writes\n" + json_again;
   return out;
 }

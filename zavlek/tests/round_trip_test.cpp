@@ -142,6 +142,18 @@ struct Scores {
   }
 };
 
+struct Noted {
+  double score = 0;
+  std::optional<double> best;
+  models::Text note;
+  static constexpr std::string_view kName = "Noted";
+  static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return models::Fields{Field<&Noted::score>{"score", models::Required}, Field<&Noted::best>{"best", models::Optional},
+                          Field<&Noted::note>{"note", models::Defaulted}};
+  }
+};
+
 // Writes one more than it reads: a record whose JSON text does not come back.
 struct Drifting {
   static constexpr std::string_view hint{};
@@ -174,6 +186,19 @@ TEST(DocumentRoundTrip, NonFiniteFloatsMayNotComeBack) {
     EXPECT_EQ(r.problem, c.problem) << c.text;
   }
   EXPECT_FALSE(testing::round_trip<Scores>("best: 1.0\n").loaded);
+}
+
+// Only the floats count, never a text that spells their JSON tokens.
+TEST(DocumentRoundTrip, FindsNonFiniteFloats) {
+  struct Case {
+    const char* text;
+    bool non_finite;
+  };
+  for (const Case& c : {Case{"score: 0.5\nnote: NaN\n", false}, Case{"score: 1\nnote: '\"Infinity'\n", false},
+                        Case{"score: 1\nnote: '\\\" -Infinity'\n", false}, Case{"score: .nan\nnote: x\n", true},
+                        Case{"score: -.inf\n", true}, Case{"score: 1\nbest: .inf\n", true}}) {
+    EXPECT_EQ(testing::holds_non_finite(testing::value_of<Noted>(c.text)), c.non_finite) << c.text;
+  }
 }
 
 TEST(DocumentRoundTrip, ReportsWhatDoesNotComeBack) {

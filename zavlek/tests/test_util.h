@@ -15,6 +15,7 @@
 #include "models/codec.h"
 #include "models/document.h"
 #include "models/record.h"
+#include "models/rir/documents.h"
 #include "reading/read_document.h"
 #include "reading/yaml_value.h"
 

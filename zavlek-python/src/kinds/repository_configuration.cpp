@@ -10,3 +10,5 @@ std::unique_ptr<LoadedDocument> load_repository_configuration(Source source, std
 }
 
 }  // namespace zavlek::py
+
+ZAVLEK_PYTHON_WRITER(, zavlek::models::rir::RepositoryConfiguration);

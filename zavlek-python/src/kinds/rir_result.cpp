@@ -3,6 +3,8 @@
 #include "models/rir/rir_result.h"
 #include "typed_document.h"
 
+ZAVLEK_PYTHON_WRITER(extern, zavlek::models::rir::RepositoryConfiguration);
+
 namespace zavlek::py {
 
 std::unique_ptr<LoadedDocument> load_rir_result(Source source, std::string& error) {

@@ -31,5 +31,9 @@ std::optional<ValidationError> LicenseClassifications::validate() const {
 
 }  // namespace zavlek::models::rir
 
+#include "json/json_writer.h"
 #include "models/document_impl.h"
-ZAVLEK_INSTANTIATE_DOCUMENT(zavlek::models::rir::LicenseClassifications)
+#include "models/rir/documents.h"
+
+ZAVLEK_LICENSE_CLASSIFICATIONS_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
+ZAVLEK_DOCUMENT_CODE(, zavlek::models::rir::LicenseClassifications);

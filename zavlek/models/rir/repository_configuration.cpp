@@ -1,4 +1,8 @@
 #include "models/rir/repository_configuration.h"
 
+#include "json/json_writer.h"
 #include "models/document_impl.h"
-ZAVLEK_INSTANTIATE_DOCUMENT(zavlek::models::rir::RepositoryConfiguration)
+#include "models/rir/documents.h"
+
+ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
+ZAVLEK_DOCUMENT_CODE(, zavlek::models::rir::RepositoryConfiguration);

@@ -1,4 +1,8 @@
 #include "models/rir/rir_result.h"
 
+#include "json/json_writer.h"
 #include "models/document_impl.h"
-ZAVLEK_INSTANTIATE_DOCUMENT(zavlek::models::rir::RirResult)
+#include "models/rir/documents.h"
+
+ZAVLEK_RIR_RESULT_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
+ZAVLEK_DOCUMENT_CODE(, zavlek::models::rir::RirResult);
