@@ -640,7 +640,9 @@ struct Holder {
   std::optional<AnalyzerRun> analyzer;
   static constexpr std::string_view kName = "Holder";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
-  static constexpr auto fields() { return models::Fields{models::Field<&Holder::analyzer>{"analyzer", models::Optional}}; }
+  static constexpr auto fields() {
+    return models::Fields{models::Field<&Holder::analyzer>{"analyzer", models::Optional}};
+  }
 };
 
 const std::string kHeader =

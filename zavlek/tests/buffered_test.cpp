@@ -105,7 +105,7 @@ struct Vcs {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
     return models::Fields{Field<&Vcs::type>{"type", Defaulted}, Field<&Vcs::url>{"url", Defaulted},
-                      Field<&Vcs::revision>{"revision", Required}, Field<&Vcs::path>{"path", Defaulted}};
+                          Field<&Vcs::revision>{"revision", Required}, Field<&Vcs::path>{"path", Defaulted}};
   }
 };
 

@@ -13,7 +13,6 @@
 #include "models/enumeration.h"
 #include "models/free_form.h"
 #include "models/rir/package_linkage.h"
-#include "models/rir/text_location.h"
 #include "tests/test_util.h"
 
 namespace zavlek::models::rir {
@@ -36,7 +35,6 @@ using models::Text;
 using models::UnknownKeyPolicy;
 using models::rir::PackageLinkage;
 using models::rir::Shade;
-using models::rir::TextLocation;
 
 TEST(Enumerations, OneListGivesCodesAndNames) {
   static_assert(static_cast<int>(Shade::LIGHT) == 1 && static_cast<int>(Shade::ANY) == 3);
@@ -75,10 +73,28 @@ TEST(Enumerations, WritingAnUnsetValueFails) {
   EXPECT_EQ(error, "no PackageLinkage value set (code 0)");
 }
 
+// A line range, held in sets by all three fields.
+struct Lines {
+  Text path;
+  std::uint32_t start_line = 0;
+  std::uint32_t end_line = 0;
+
+  static constexpr std::string_view kName = "Lines";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return models::Fields{
+        Field<&Lines::path>{"path", Required},
+        Field<&Lines::start_line>{"start_line", Required},
+        Field<&Lines::end_line>{"end_line", Required},
+    };
+  }
+  static constexpr bool kFieldIdentity = true;
+};
+
 // A record held in a set by every one of its fields, hashed on one.
 struct Finding {
   Text license;
-  TextLocation location;
+  Lines location;
   std::optional<double> score;
   std::vector<Text> notes;
   OrderedMap<Text, reading::JsonValue> extra;
@@ -168,7 +184,7 @@ TEST(Identity, LargeSetsAndMaps) {
   std::vector<std::string> names;
   for (std::uint32_t i = 0; i < kCount; ++i) names.push_back(std::string("n").append(std::to_string(i)));
   for (bool reserved : {false, true}) {
-    OrderedSet<TextLocation> set;
+    OrderedSet<Lines> set;
     OrderedMap<Text, std::uint64_t> map;
     if (reserved) set.reserve(kCount);
     for (std::uint32_t i = 0; i < kCount; ++i) {
@@ -197,15 +213,6 @@ TEST(Identity, LargeSetsAndMaps) {
     }
     EXPECT_EQ(map.find("missing"), nullptr);
   }
-}
-
-TEST(Identity, TextLocationsByAllThreeFields) {
-  OrderedSet<TextLocation> set;
-  EXPECT_TRUE(set.insert({"a", 1, 2}));
-  EXPECT_FALSE(set.insert({"a", 1, 2}));
-  EXPECT_TRUE(set.insert({"a", 1, 3}));
-  EXPECT_TRUE(set.insert({"b", 1, 2}));
-  EXPECT_EQ(set.size(), 3u);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Item {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Item::name>{"name", Required},
-                      Field<&Item::description>{"description", Defaulted}};
+                          Field<&Item::description>{"description", Defaulted}};
   }
 };
 

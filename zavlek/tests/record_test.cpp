@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "models/rir/identifier.h"
-#include "models/rir/text_location.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -184,8 +183,8 @@ struct Person {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Person::name>{"name", Required},
-                      Field<&Person::description>{"description", Defaulted},
-                      Field<&Person::nick>{"nick", Optional}};
+                          Field<&Person::description>{"description", Defaulted},
+                          Field<&Person::nick>{"nick", Optional}};
   }
 };
 
@@ -252,7 +251,7 @@ struct Holder {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Holder::id>{"id", Defaulted}, Field<&Holder::pkg>{"pkg", Optional},
-                      Field<&Holder::list>{"list", Defaulted}, Field<&Holder::map>{"map", Defaulted}};
+                          Field<&Holder::list>{"list", Defaulted}, Field<&Holder::map>{"map", Defaulted}};
   }
 };
 
@@ -315,6 +314,18 @@ std::vector<std::string> std_hash_collisions(std::string_view prefix, std::size_
   return out;
 }
 
+// A record held in sets by every one of its fields.
+struct Located {
+  Text path;
+  std::uint32_t line = 0;
+  static constexpr std::string_view kName = "Located";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return models::Fields{Field<&Located::path>{"path", Required}, Field<&Located::line>{"line", Required}};
+  }
+  static constexpr bool kFieldIdentity = true;
+};
+
 // Set elements and map keys come from the document, so their hashes must
 // not be predictable: texts made to collide would turn every insertion into
 // a walk over all earlier ones.
@@ -325,16 +336,16 @@ TEST(Hashing, KeysCannotBeMadeToCollide) {
   for (const auto& t : texts) platform.insert(std::hash<std::string_view>{}(t));
   if (platform.size() != 1) GTEST_SKIP() << "the platform's std::hash is not the one attacked here";
 
-  std::unordered_set<std::size_t> text_hashes, id_hashes, location_hashes, yaml_hashes;
+  std::unordered_set<std::size_t> text_hashes, id_hashes, record_hashes, yaml_hashes;
   for (const auto& t : texts) {
     text_hashes.insert(models::Identity<Text>::hash(t));
     id_hashes.insert(models::Identity<Identifier>::hash(*Identifier::from_str(t)));
-    location_hashes.insert(models::Identity<models::rir::TextLocation>::hash({t, 1, 2}));
+    record_hashes.insert(models::Identity<Located>::hash({t, 1}));
     yaml_hashes.insert(reading::hash_value(reading::YamlValue::string(t)));
   }
   EXPECT_EQ(text_hashes.size(), n);
   EXPECT_EQ(id_hashes.size(), n);
-  EXPECT_EQ(location_hashes.size(), n);
+  EXPECT_EQ(record_hashes.size(), n);
   EXPECT_EQ(yaml_hashes.size(), n);
 
   // Tables index by the low bits: integers that differ only in high bits

@@ -138,7 +138,7 @@ struct Scores {
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Scores::score>{"score", models::Required},
-                      Field<&Scores::best>{"best", models::Optional}};
+                          Field<&Scores::best>{"best", models::Optional}};
   }
 };
 
@@ -149,7 +149,8 @@ struct Noted {
   static constexpr std::string_view kName = "Noted";
   static constexpr models::UnknownKeyPolicy kUnknownKeys = models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return models::Fields{Field<&Noted::score>{"score", models::Required}, Field<&Noted::best>{"best", models::Optional},
+    return models::Fields{Field<&Noted::score>{"score", models::Required},
+                          Field<&Noted::best>{"best", models::Optional},
                           Field<&Noted::note>{"note", models::Defaulted}};
   }
 };

@@ -131,7 +131,7 @@ struct Issues {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Issues::issues>{"issues", Defaulted}, Field<&Issues::by_id>{"by_id", Defaulted},
-                      Field<&Issues::one>{"one", Optional}};
+                          Field<&Issues::one>{"one", Optional}};
   }
 };
 
@@ -181,6 +181,15 @@ TEST(TextLocation, Reading) {
   EXPECT_FALSE(set.insert(t));
   t.end_line = 1;
   EXPECT_TRUE(set.insert(t));
+}
+
+TEST(TextLocation, IdentityByAllThreeFields) {
+  OrderedSet<TextLocation> set;
+  EXPECT_TRUE(set.insert({"a", 1, 2}));
+  EXPECT_FALSE(set.insert({"a", 1, 2}));
+  EXPECT_TRUE(set.insert({"a", 1, 3}));
+  EXPECT_TRUE(set.insert({"b", 1, 2}));
+  EXPECT_EQ(set.size(), 3u);
 }
 
 TEST(ProcessedDeclaredLicense, Reading) {
