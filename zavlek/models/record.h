@@ -7,7 +7,9 @@
 //   static constexpr auto fields() { return Fields{Field<&R::a>{"a", Required}, ...}; }
 // Field order is the order of the accepted keys, of the missing-field check
 // and of output. Defaulted fields take their defaults from R's member
-// initializers.
+// initializers. Each key is its member's name and kName is R's own name
+// (checked): a key that cannot be, such as a C++ keyword, is written with
+// the member's field as `Field<&R::class_>{"class", Required, Renamed}`.
 #pragma once
 
 #include <array>
@@ -25,6 +27,7 @@
 
 #include "models/codec.h"
 #include "models/fields.h"
+#include "models/names.h"
 #include "models/value.h"
 
 namespace zavlek::models {
@@ -33,6 +36,10 @@ enum class FieldPresence : std::uint8_t { Required, Optional, Defaulted };
 inline constexpr FieldPresence Required = FieldPresence::Required;
 inline constexpr FieldPresence Optional = FieldPresence::Optional;
 inline constexpr FieldPresence Defaulted = FieldPresence::Defaulted;
+
+// Whether a key is its member's name, or another name given on purpose.
+enum class KeyName : std::uint8_t { Member, Renamed };
+inline constexpr KeyName Renamed = KeyName::Renamed;
 
 // What a record does with a key outside its table: fail, skip the value, or
 // keep the key with its value buffered for a flattened part (the record then
@@ -61,6 +68,7 @@ struct Field {
 
   std::string_view key;
   FieldPresence presence;
+  KeyName name = KeyName::Member;
 };
 
 template <class T, class = void>
@@ -144,6 +152,13 @@ constexpr bool keys_distinct() {
 }
 
 template <class R>
+constexpr bool keys_name_members() {
+  return for_each_field<R>([](const auto& f, auto) {
+    return (f.key == member_name<std::decay_t<decltype(f)>::member>()) == (f.name == KeyName::Member);
+  });
+}
+
+template <class R>
 constexpr bool optional_fields_hold_optionals() {
   return for_each_field<R>([](const auto& f, auto) {
     return f.presence != FieldPresence::Optional ||
@@ -169,6 +184,9 @@ template <class R>
 consteval bool check_record() {
   static_assert(field_count<R> <= 64, "a record holds at most 64 fields");
   static_assert(detail::keys_distinct<R>(), "a record's keys are distinct");
+  static_assert(detail::keys_name_members<R>(),
+                "a field's key is its member's name, unless the field is marked Renamed and the key is another");
+  static_assert(R::kName == detail::type_name<R>(), "a record's kName is its struct's name");
   static_assert(detail::optional_fields_hold_optionals<R>(),
                 "a field marked Optional is a std::optional (Defaulted takes the member's initializer)");
   static_assert(detail::fields_have_readers<R>(), "every field's codec reads the field's type");

@@ -217,6 +217,28 @@ TEST(RecordReading, Keys) {
   EXPECT_EQ(read_error<Person>("k: &k name\n"), "unknown field `k`, expected one of `name`, `description`, `nick`");
 }
 
+// A key that cannot be its member's name, a C++ keyword, is the one kind
+// that differs from it, said with Renamed.
+struct Keyword {
+  Text class_;
+  Text name;
+  static constexpr std::string_view kName = "Keyword";
+  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return models::Fields{Field<&Keyword::class_>{"class", Required, models::Renamed},
+                          Field<&Keyword::name>{"name", Defaulted}};
+  }
+};
+
+TEST(RecordReading, RenamedKeys) {
+  static_assert(models::detail::member_name<&Keyword::class_>() == "class_");
+  static_assert(models::detail::type_name<testing::One<Text>>() == "One");
+  EXPECT_EQ(testing::value_of<Keyword>("class: c\n").class_, "c");
+  EXPECT_EQ(testing::json_of(testing::value_of<Keyword>("class: c\nname: n\n")),
+            "{\n  \"class\": \"c\",\n  \"name\": \"n\"\n}");
+  EXPECT_EQ(read_error<Keyword>("class_: c\n"), "unknown field `class_`, expected `class` or `name`");
+}
+
 TEST(Identifier, Parsing) {
   struct IdCase {
     const char* text;

@@ -7,7 +7,7 @@ struct R {
   static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return zavlek::models::Fields{zavlek::models::Field<&R::a>{"a", zavlek::models::Required},
-                                  zavlek::models::Field<&R::b>{"a", zavlek::models::Required}};
+                                  zavlek::models::Field<&R::b>{"a", zavlek::models::Required, zavlek::models::Renamed}};
   }
 };
 

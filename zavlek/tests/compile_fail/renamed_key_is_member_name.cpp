@@ -1,0 +1,14 @@
+// expect: a field's key is its member's name, unless the field is marked Renamed and the key is another
+#include "models/record.h"
+
+struct R {
+  zavlek::models::Text path;
+  static constexpr std::string_view kName = "R";
+  static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
+  static constexpr auto fields() {
+    return zavlek::models::Fields{
+        zavlek::models::Field<&R::path>{"path", zavlek::models::Required, zavlek::models::Renamed}};
+  }
+};
+
+bool probe(zavlek::reading::EventReader& r, R& v) { return zavlek::models::read_record(r, v); }
