@@ -76,8 +76,15 @@ std::unique_ptr<LoadedDocument> load_typed(Source source, std::string& error) {
 
 }  // namespace zavlek::py
 
-// A kind's Python writer is compiled with its loader, in its file under
-// kinds/; a kind whose documents hold another kind's root (a result holds its
-// repository's configuration) declares that one's extern and calls it.
-#define ZAVLEK_PYTHON_WRITER(prefix, Root) \
-  prefix template bool zavlek::models::write_record<zavlek::py::PyWriter, Root>(zavlek::py::PyWriter&, const Root&)
+// The Python writer of each record, like its reader and JSON writer
+// (models/rir/documents.h), is compiled once, with the loader of the kind that
+// lists the record. Only a kind whose records another kind's documents hold
+// (a result holds its repository's configuration) compiles them explicitly
+// (`ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)`);
+// the file of the holding kind declares them extern
+// (`...(ZAVLEK_EXTERN_PYTHON_WRITER)`) and calls them.
+#define ZAVLEK_PYTHON_WRITER(prefix, R)                                                            \
+  prefix template bool zavlek::models::write_record<zavlek::py::PyWriter, zavlek::models::rir::R>( \
+      zavlek::py::PyWriter&, const zavlek::models::rir::R&);
+#define ZAVLEK_EXTERN_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(extern, R)
+#define ZAVLEK_COMPILE_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(, R)

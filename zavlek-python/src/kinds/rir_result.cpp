@@ -3,7 +3,7 @@
 #include "models/rir/rir_result.h"
 #include "typed_document.h"
 
-ZAVLEK_PYTHON_WRITER(extern, zavlek::models::rir::RepositoryConfiguration);
+ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_EXTERN_PYTHON_WRITER)
 
 namespace zavlek::py {
 
