@@ -27,9 +27,10 @@ namespace zavlek::py {
 //   }
 //   }  // namespace zavlek::py
 //
-// and its line below names that loader instead of nullptr. CMake picks up
-// every file under kinds/ by itself. A kind without a loader has its class,
-// whose loaders raise ValueError.
+// (with the lines typed_document.h asks for when one kind's documents hold
+// another's root) and its line below names that loader instead of nullptr.
+// CMake picks up every file under kinds/ by itself. A kind without a loader
+// has its class, whose loaders raise ValueError.
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
     {"RepositoryConfiguration", &load_repository_configuration},

@@ -6,7 +6,9 @@
 // configuration, whose records are compiled with the configuration.
 //
 // A record added to a kind goes into its list; left out, it still works,
-// but every unit that uses it compiles its reader and writer again.
+// but every unit that uses it compiles its reader and writers again (the
+// test CompiledOnce says which). A new kind is a list here, in
+// ZAVLEK_RIR_RECORDS, and its loader declared below.
 #pragma once
 
 #include <optional>
