@@ -214,8 +214,10 @@ bool read_sequence(reading::EventReader& r, F&& element) {
   using reading::EventKind;
   const reading::Event* e = r.next();
   if (!e) return false;
+  // Forwarded: the anchored node is read by this same instance, not by one
+  // more compiled for an lvalue `element`.
   if (e->kind == EventKind::Alias)
-    return r.follow(*e, [&] { return read_sequence(r, element); });
+    return r.follow(*e, [&] { return read_sequence(r, std::forward<F>(element)); });
   if (e->is_empty_value()) return true;
   if (e->kind != EventKind::SequenceStart) return reading::fail_invalid_type(r, *e, "a sequence");
   return reading::read_sequence_items(r, *e, element);
@@ -314,8 +316,8 @@ bool read_mapping(reading::EventReader& r, F&& entry) {
   using reading::EventKind;
   const reading::Event* e = r.next();
   if (!e) return false;
-  if (e->kind == EventKind::Alias)
-    return r.follow(*e, [&] { return read_mapping<K, KC>(r, entry); });
+  if (e->kind == EventKind::Alias)  // forwarded, as in read_sequence
+    return r.follow(*e, [&] { return read_mapping<K, KC>(r, std::forward<F>(entry)); });
   if (e->is_empty_value()) return true;
   if (e->kind != EventKind::MappingStart) return reading::fail_invalid_type(r, *e, "a map");
   K key{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "reading/event_reader.h"
 
@@ -53,7 +54,9 @@ bool read_optional(EventReader& r, bool& present, F&& read_value) {
   if (!e) return false;
   if (e->kind == EventKind::Alias) {
     r.next();
-    return r.follow(*e, [&] { return read_optional(r, present, read_value); });
+    // Forwarded: the anchored node is read by this same instance, not by
+    // one more compiled for an lvalue `read_value`.
+    return r.follow(*e, [&] { return read_optional(r, present, std::forward<F>(read_value)); });
   }
   switch (test_null_at(r, *e)) {
     case NullTest::Null:
