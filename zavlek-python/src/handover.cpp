@@ -62,31 +62,4 @@ PyObject* text_buffer(std::string text) {
   return buffer.release();
 }
 
-PyObject* call_with_text(PyObject* function, std::string text) {
-  Ref buffer = Ref::steal(text_buffer(std::move(text)));
-  return check(PyObject_CallOneArg(function, buffer.get()));
-}
-
-PyObject* utf8_decoder() {
-  static PyObject* decoder = [] {
-    Ref codecs = Ref::checked(PyImport_ImportModule("_codecs"));
-    return check(PyObject_GetAttrString(codecs.get(), "utf_8_decode"));
-  }();
-  return decoder;
-}
-
-PyObject* text_function(PyObject* write) {
-  // A closure rather than defaults, so that the function's signature is
-  // that of its one argument. The decoder returns the text and the count of
-  // bytes it read.
-  static PyObject* const make = interpreted_function(R"(
-def make(write, decode):
-    def text(x):
-        return decode(write(x), None, True)[0]
-    return text
-)",
-                                                     "make");
-  return check(PyObject_CallFunctionObjArgs(make, write, utf8_decoder(), nullptr));
-}
-
 }  // namespace zavlek::py

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document.h"
-#include "object.h"
+#include "interpreted.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -27,9 +27,8 @@ namespace zavlek::py {
 //   }
 //   }  // namespace zavlek::py
 //
-// and its line below names that loader instead of nullptr. CMake picks up
-// every file under kinds/ by itself. A kind without a loader has its class,
-// whose loaders raise ValueError.
+// and its line below names that loader. CMake picks up every file under
+// kinds/ by itself.
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
     {"RepositoryConfiguration", &load_repository_configuration},
@@ -60,9 +59,9 @@ int exec_module(PyObject* module) {
   return guard<int>(-1, [&] {
     if (!PyModule_Check(module)) raise_type_mismatch(module, "module");
     Ref rir = Ref::checked(PyModule_New("rir"));
-    add_to_module(rir.get(), "Object", reinterpret_cast<PyObject*>(object_type()));
+    add_to_module(rir.get(), "Object", object_class());
     for (int i = 0; i < kDocumentKinds; ++i) {
-      add_to_module(rir.get(), document_kinds[i].name, reinterpret_cast<PyObject*>(document_type(i)));
+      add_to_module(rir.get(), document_kinds[i].name, document_class(i));
     }
 
     // The attribute is named after the submodule's own name, which is still

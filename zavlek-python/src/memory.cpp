@@ -63,11 +63,15 @@ double nursery_size() {
   return result;
 }
 
+bool nursery_found = false;
+
 double scale() {
   static double factor = 0;
   if (factor == 0) {
+    const double nursery = nursery_size();
+    nursery_found = nursery > 0;
     double floor = size_from_environment("PYPY_GC_MIN");
-    if (floor == 0) floor = 8 * nursery_size();
+    if (floor == 0) floor = 8 * nursery;
     factor = floor > kBudget ? floor / kBudget : 1;
   }
   return factor;
@@ -88,8 +92,14 @@ void report_memory(std::size_t bytes) {
   pending = 0;
   _PyPyGC_AddMemoryPressure(static_cast<Py_ssize_t>(now));
 }
+
+const char* collector_slow_path() {
+  scale();
+  return nursery_found ? nullptr : "collector: no nursery size in gc.get_stats(), memory reported unscaled";
+}
 #else
 void report_memory(std::size_t) {}
+const char* collector_slow_path() { return "collector: not PyPy's, memory not reported"; }
 #endif
 
 }  // namespace zavlek::py

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "document.h"
+#include "interpreted.h"
 #include "py.h"
 
 namespace zavlek::py {

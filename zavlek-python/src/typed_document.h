@@ -9,11 +9,12 @@
 #include <string>
 #include <utility>
 
+#include "description.h"
 #include "document.h"
 #include "json/json_document.h"
 #include "models/codec.h"
 #include "models/document.h"
-#include "serializer.h"
+#include "writer.h"
 
 namespace zavlek::py {
 
@@ -33,18 +34,16 @@ class TypedDocument final : public LoadedDocument {
     return true;
   }
 
-  Ref build_root(const Owner& owner) const override {
-    PyWriter w(owner);
+  std::string plain_text() const override {
+    PyWriter w(field_shape<Root>(), expected_json_size(2));
     models::write(w, loaded_->root, models::Codec<Root>::hint);
     return w.take();
   }
 
+  PyObject* root_shape() const override { return described(field_shape<Root>()); }
+
   bool to_json(std::string& out, std::string& error) const override {
     return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(8));
-  }
-
-  bool to_plain_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Compact, expected_json_size(2));
   }
 
  private:

@@ -10,6 +10,15 @@
 // and, for types that can be read from a buffered node,
 //   static bool read_content(reading::EventReader&, const reading::Content&, T&);
 // (the reader is used only for its error slot and arena).
+//
+// A codec whose values hold records says what they hold, so that a writer
+// can be told beforehand where records are (the Python module makes the
+// Objects of a document from its JSON text that way): a record's codec
+// names it (`using RecordOf = R`), an optional value's codec the codec of
+// its element (`OptionalOf`), a list's or set's the codec of its elements
+// (`ElementsOf`), a map's the codec of its values (`ValuesOf`), and a codec
+// that writes one of several records names them all (`RecordsOf`, a
+// std::tuple). A codec that declares none of these writes plain values.
 #pragma once
 
 #include <cstdint>
@@ -177,6 +186,7 @@ struct Codec<reading::YamlValue> {
 template <class T, class C = Codec<T>>
 struct OptionalCodec {
   static constexpr std::string_view hint{};
+  using OptionalOf = C;
   static bool read(reading::EventReader& r, std::optional<T>& out) {
     bool present = false;
     return reading::read_optional(r, present, [&] {
@@ -235,6 +245,7 @@ bool write_sequence(auto& w, const Container& items) {
 template <class T, class C = Codec<T>>
 struct ListCodec {
   static constexpr std::string_view hint{};
+  using ElementsOf = C;
   static bool read(reading::EventReader& r, std::vector<T>& out) {
     out.clear();  // a read value replaces the member's default, however long
     return detail::read_sequence(r, [&](std::size_t) {
@@ -267,6 +278,7 @@ struct Codec<std::vector<T>> : ListCodec<T> {};
 template <class T, class Id = Identity<T>, class C = Codec<T>>
 struct SetCodec {
   static constexpr std::string_view hint{};
+  using ElementsOf = C;
   static bool read(reading::EventReader& r, OrderedSet<T, Id>& out) {
     return detail::read_sequence(r, [&](std::size_t) {
       T v{};
@@ -328,6 +340,7 @@ bool read_mapping(reading::EventReader& r, F&& entry) {
 template <class K, class V, class Id = Identity<K>, class KC = Codec<K>, class VC = Codec<V>>
 struct MapCodec {
   static constexpr std::string_view hint{};
+  using ValuesOf = VC;
   using Map = OrderedMap<K, V, Id>;
   static bool read(reading::EventReader& r, Map& out) {
     return detail::read_mapping<K, KC>(r, [&](K key) {

@@ -435,16 +435,11 @@ bool write_record_entries(W& w, const R& v) {
   });
 }
 
-// Writes every field in declaration order. A writer may instead take the
-// record whole, to write its fields later (the Python writer builds nested
-// records on first use): it then offers `defers(info)` and `defer(record)`.
+// Writes every field in declaration order.
 template <class W, class R>
 bool write_record(W& w, const R& v) {
   static_assert(check_record<R>());
   const RecordInfo& info = record_info<R>;
-  if constexpr (requires { w.defer(v); }) {
-    if (w.defers(info)) return w.defer(v);
-  }
   return w.begin_struct(info) && for_each_field<R>([&](const auto& f, auto i) {
            using C = field_codec<decltype(f)>;
            return w.field(info, i) && C::write(w, member_of(f, v), C::hint);
@@ -452,30 +447,10 @@ bool write_record(W& w, const R& v) {
          w.end_struct(info);
 }
 
-// A record that a writer takes whole (`defer`) is described to it by
-// `whole_info<R>()` and written later by `write_whole`: through its own
-// table, unless the record is written otherwise (a run: a map of its
-// header's entries and its own) and supplies both, as `whole_info(const R*)`
-// and `write_fields(w, v)`.
-template <class R>
-const RecordInfo& whole_info() {
-  if constexpr (requires { R::whole_info(static_cast<const R*>(nullptr)); })
-    return R::whole_info(static_cast<const R*>(nullptr));
-  else
-    return record_info<R>;
-}
-
-template <class W, class R>
-bool write_whole(W& w, const R& v) {
-  if constexpr (requires { R::write_fields(w, v); })
-    return R::write_fields(w, v);
-  else
-    return write_record(w, v);
-}
-
 template <class R>
 struct Codec<R, std::enable_if_t<is_record<R>::value>> {
   static constexpr std::string_view hint = R::kName;
+  using RecordOf = R;
   static bool read(reading::EventReader& r, R& out) { return read_record(r, out); }
   static bool read_content(reading::EventReader& r, const reading::Content& c, R& out) {
     return read_record_content(r, c, out);

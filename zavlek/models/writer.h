@@ -2,7 +2,8 @@
 // written. Records never spell out their output by hand; generic code walks a
 // record's field table and drives a writer through the calls below. Two
 // writers implement it: the JSON text writer (zavlek/json) and the Python
-// object builder of the extension module.
+// module's writer, which checks what is written against the description of
+// its records while it writes the JSON text its Objects are made from.
 //
 // A writer `W` offers (each returns false on failure; the writer keeps the
 // error, and the caller stops at once):
@@ -39,9 +40,6 @@ struct RecordInfo {
   std::string_view name;
   const std::string_view* keys;
   std::size_t count;
-  // A slot for a writer to cache per-record data (for Python: the interned
-  // key and class names). Written only while the interpreter lock is held.
-  mutable void* binding = nullptr;
 };
 
 }  // namespace zavlek

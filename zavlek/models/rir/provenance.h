@@ -101,6 +101,7 @@ struct Value<rir::Provenance> {
 template <>
 struct Codec<rir::Provenance> {
   static constexpr std::string_view hint = "Provenance";
+  using RecordsOf = std::tuple<rir::RepositoryProvenance, rir::ArtifactProvenance>;
   static bool read(reading::EventReader& r, rir::Provenance& out) {
     // A buffering error (a local tag, the nesting or repetition limit) keeps
     // the position of the node where it arose.
