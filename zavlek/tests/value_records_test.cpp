@@ -22,6 +22,7 @@ namespace {
 
 using models::Defaulted;
 using models::Field;
+using models::Flattened;
 using models::Optional;
 using models::OrderedMap;
 using models::OrderedSet;
@@ -199,13 +200,14 @@ TEST(ProcessedDeclaredLicense, Reading) {
 }
 
 // A run with two own fields, the first required.
-struct TestRun : Run {
+struct TestRun {
+  BaseRun header;
   Text config;
   std::optional<Text> result;
   static constexpr std::string_view kName = "TestRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return std::tuple{Field<&TestRun::config>{"config", Required}, Field<&TestRun::result>{"result", Optional}};
+    return std::tuple{Flattened<&TestRun::header>{}, Field<&TestRun::config>{"config", Required},
+                      Field<&TestRun::result>{"result", Optional}};
   }
 };
 
