@@ -334,5 +334,43 @@ TEST(ScanStorageConfiguration, FreeFormEntries) {
   }
 }
 
+// A storage's settings are part of its value, and so of the scanner
+// configuration's: equal settings in any key order are equal, any
+// difference is not.
+TEST(ScanStorageConfiguration, EqualityAndHash) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{s: {a: 1, b: x}}", "{s: {b: x, a: 1}}", true},
+           {"{s: {a: 1, a: 2}}", "{s: {a: 2}}", true},
+           {"{s: }", "{s: {}}", true},
+           {"{s: {a: 1}}", "{s: {a: 2}}", false},
+           {"{s: {a: 1}}", "{s: {a: '1'}}", false},
+           {"{s: {a: 1}}", "{s: {a: 1, b: ~}}", false},
+           {"{s: {a: 1}}", "{s: {b: 1}}", false},
+           {"{s: {n: {k: [1, x]}}}", "{s: {n: {k: [1, y]}}}", false},
+           {"{s: {a: 1}}", "{s: {}}", false},
+       }) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    auto x = value_of<ScannerConfiguration>("storages: " + c.a);
+    auto y = value_of<ScannerConfiguration>("storages: " + c.b);
+    ASSERT_TRUE(x.storages && y.storages);
+    const ScanStorageConfiguration* sx = x.storages->find("s");
+    const ScanStorageConfiguration* sy = y.storages->find("s");
+    ASSERT_TRUE(sx && sy);
+    EXPECT_EQ(models::value_equal(*sx, *sy), c.equal);
+    EXPECT_EQ(models::value_equal(x, y), c.equal);
+    if (c.equal) {
+      EXPECT_EQ(models::value_hash(*sx), models::value_hash(*sy));
+      EXPECT_EQ(models::value_hash(x), models::value_hash(y));
+    } else {
+      EXPECT_NE(models::value_hash(*sx), models::value_hash(*sy));
+      EXPECT_NE(models::value_hash(x), models::value_hash(y));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zavlek

@@ -290,6 +290,19 @@ TEST(Run, Protocol) {
   EXPECT_EQ(read_error<TestRun>(""), "missing field `config`");
 }
 
+// The header is part of a run's value: runs that differ only there differ.
+TEST(Run, EqualityCoversTheHeader) {
+  std::string header = "  start_time: s\n  end_time: e\n" + kEnv;
+  auto a = value_of<Holder>(run_text(header));
+  auto b = value_of<Holder>(run_text(header + "  comment: dropped\n"));
+  auto c = value_of<Holder>(run_text("  start_time: t\n  end_time: e\n" + kEnv));
+  ASSERT_TRUE(a.run && b.run && c.run);
+  EXPECT_TRUE(models::value_equal(*a.run, *b.run));
+  EXPECT_EQ(models::value_hash(*a.run), models::value_hash(*b.run));
+  EXPECT_FALSE(models::value_equal(*a.run, *c.run));
+  EXPECT_NE(models::value_hash(*a.run), models::value_hash(*c.run));
+}
+
 TEST(PackageManagerConfiguration, ReadingAndWriting) {
   using PMC = PackageManagerConfiguration;
   auto empty = value_of<PMC>("");
