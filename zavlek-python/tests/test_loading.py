@@ -135,7 +135,7 @@ def test_uninitialised_instance_fails_cleanly(cls):
     del doc
 
 
-# --- interrupts and large files ------------------------------------------------------
+# --- interrupts, large files and memory failures -------------------------------------
 # Each case runs in a fresh interpreter under a timeout: a reader that does
 # not run the signal handlers would block for ever.
 
@@ -216,3 +216,42 @@ def test_reading_a_file_takes_its_size_once(tmp_path):
     result = subprocess.run([sys.executable, "-c", PEAK, str(path)], capture_output=True, text=True, timeout=60)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < size * 1.2
+
+
+MEMORY_CAP = """
+import os, resource, sys
+from zavlek.rir import LicenseClassifications
+
+def mapped():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+
+with open("/proc/self/maps") as maps:
+    if "libasan" in maps.read():
+        print("sanitizer")
+        sys.exit()
+path = sys.argv[1]
+soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+resource.setrlimit(resource.RLIMIT_AS, (mapped() + os.path.getsize(path) + (16 << 20), hard))
+try:
+    LicenseClassifications.from_yaml_file(path)
+    print("loaded")
+except Exception as error:
+    print(repr(error))
+resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+print(LicenseClassifications.from_yaml_str("categories: [{name: after}]").categories[0].name)
+"""
+
+
+def test_libyaml_out_of_memory_raises_memory_error(tmp_path):
+    # libyaml doubles a scalar's buffer as it grows: under an address-space
+    # cap that leaves room for the text, and not for that buffer, it is
+    # libyaml that fails to allocate.
+    path = tmp_path / "long-scalar.yml"
+    path.write_bytes(b"categories: [{name: " + b"x" * (40 << 20) + b"}]\n")
+    result = subprocess.run([sys.executable, "-c", MEMORY_CAP, str(path)], capture_output=True, text=True, timeout=60)
+    if result.stdout.strip() == "sanitizer":
+        pytest.skip("AddressSanitizer maps its address space up front: a cap does not bind allocations")
+    assert result.stdout.split("\n")[:2] == ["MemoryError()", "after"], result.stdout + result.stderr

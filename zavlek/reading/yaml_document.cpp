@@ -151,6 +151,16 @@ ScalarStyle style_of(yaml_scalar_style_t s) {
   }
 }
 
+// An event from libyaml, given back however its step ends (an allocation
+// may fail while it is stored).
+struct ParsedEvent {
+  yaml_event_t ev;  // yaml_parser_parse clears it first, whatever follows
+  ParsedEvent() = default;
+  ParsedEvent(const ParsedEvent&) = delete;
+  ParsedEvent& operator=(const ParsedEvent&) = delete;
+  ~ParsedEvent() { yaml_event_delete(&ev); }
+};
+
 }  // namespace
 
 struct Loader::Impl {
@@ -173,12 +183,22 @@ struct Loader::Impl {
   Impl(std::string_view in, TextArena& a)
       : input(in), arena(a),
         cursor(reinterpret_cast<const unsigned char*>(in.data()), in.size()) {
-    yaml_parser_initialize(&parser);
+    // libyaml frees what it took when it cannot take all of it.
+    if (!yaml_parser_initialize(&parser)) throw std::bad_alloc();
     yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(in.data()),
                                  in.size());
     yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);
   }
   ~Impl() { yaml_parser_delete(&parser); }
+
+  // The next event; false on a libyaml error. libyaml running out of memory
+  // says nothing about the text: the read fails the way it does when any
+  // other allocation fails.
+  bool parse(yaml_event_t& ev) {
+    if (yaml_parser_parse(&parser, &ev)) return true;
+    if (parser.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
+    return false;
+  }
 
   ReadError syntax_error() const {
     std::string problem = parser.problem ? parser.problem : "unknown YAML error";
@@ -252,9 +272,10 @@ struct Loader::Impl {
   // Returns false once loading has ended (the document's end, the end of
   // the stream, or an error: the document then holds it as pending).
   bool load(YamlDocument& doc, std::size_t until) {
-    yaml_event_t ev;
     while (doc.events.size() < until) {
-      if (!yaml_parser_parse(&parser, &ev)) {
+      ParsedEvent parsed;
+      yaml_event_t& ev = parsed.ev;
+      if (!parse(ev)) {
         doc.pending_error = syntax_error();
         finished = failed = true;
         return false;
@@ -334,7 +355,6 @@ struct Loader::Impl {
           break;
         }
       }
-      yaml_event_delete(&ev);
       if (stop) return false;
     }
     return true;
@@ -366,14 +386,13 @@ bool YamlDocument::load_more() {
 bool Loader::has_another_document() {
   Impl& im = *impl_;
   if (im.finished || im.failed) return false;
-  yaml_event_t ev;
   for (;;) {
-    if (!yaml_parser_parse(&im.parser, &ev)) {
+    ParsedEvent parsed;
+    if (!im.parse(parsed.ev)) {
       im.finished = true;
       return true;
     }
-    auto type = ev.type;
-    yaml_event_delete(&ev);
+    auto type = parsed.ev.type;
     if (type == YAML_STREAM_END_EVENT) {
       im.finished = true;
       return false;

@@ -1,7 +1,12 @@
 // The reading layer: documents, error texts and positions, paths, aliases,
 // the nesting budget.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -161,6 +166,40 @@ TEST(Reading, HostileBytes) {
   doc = testing::value_of<Doc>("items:\n  - name: " + big + "\n    description: \"" + big + "\\t\"\n");
   EXPECT_EQ(doc.items[0].name, big);
   EXPECT_EQ(doc.items[0].description, big + "\t");
+}
+
+// The address space this process has mapped (Linux).
+std::size_t mapped_bytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// libyaml grows the buffer of a scalar by doubling it. Under a cap on the
+// address space that leaves room beside the text for everything but that
+// buffer, libyaml fails to allocate: a memory failure like any other
+// (std::bad_alloc), not an error in the text. In a child process, which
+// the cap binds alone.
+TEST(Reading, LibyamlOutOfMemoryIsAMemoryFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its address space up front: a cap does not bind allocations";
+#endif
+  const std::string text = "name: " + std::string(std::size_t{40} << 20, 'x') + "\n";
+  EXPECT_EXIT(
+      {
+        rlimit cap;
+        getrlimit(RLIMIT_AS, &cap);
+        cap.rlim_cur = mapped_bytes() + (std::size_t{16} << 20);
+        if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+        try {
+          std::fprintf(stderr, "read as a text: %s\n", read_error<Named>(text).c_str());
+        } catch (const std::bad_alloc&) {
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Reading, EmptyTextPositions) {
