@@ -557,3 +557,18 @@ def test_run_reading_errors(text, message):
     with pytest.raises(ValueError) as info:
         RirResult.from_yaml_str(text)
     assert str(info.value) == message
+
+
+def test_a_value_made_large_by_aliases_is_quoted_in_part():
+    # A severity given as lists of lists: a small text whose debug form has
+    # 1.3 million characters. The message shows the first 4096 of them.
+    leaf = 'String("x")'
+    inner = "Sequence [" + ", ".join([leaf] * 100) + "]"
+    full = "Sequence [" + inner + ", Sequence [" + ", ".join([inner] * 1000) + "]]"
+    text = (EVALUATOR + "  violations:\n  - {rule: r, message: m, how_to_fix: h, severity: [&a ["
+            + ", ".join(["x"] * 100) + "], [" + ", ".join(["*a"] * 1000) + "]]}\n")
+    assert len(text) < 10000
+    with pytest.raises(ValueError) as info:
+        RirResult.from_yaml_str(text)
+    assert str(info.value) == ("evaluator.violations[0]: invalid Severity value: " + full[:4096]
+                               + "... (%d more characters) at line 10 column 5" % (len(full) - 4096))
