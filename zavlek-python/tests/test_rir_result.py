@@ -515,10 +515,10 @@ ADVISOR_RESULT = "  config:\n  results:\n    'a:b:c:d':\n    - advisor: {name: O
      "at line 9 column 26"),
     (SCANNER.replace("  config:\n  provenances", "  config: {storages: {s: {a: {1: x}}}}\n  provenances")
      + "  files: []\n",
-     "scanner.config.storages.s: invalid type: integer `1`, expected a string key at line 9 column 26"),
+     "scanner.config.storages.s: invalid type: integer <redacted>, expected a string key at line 9 column 26"),
     (SCANNER.replace("  config:\n  provenances", "  config:\n    file_list_storage: {postgres_storage: "
                      "{connection: {url: u, username: n}, type: package_based}}\n  provenances") + "  files: []\n",
-     "scanner.config.file_list_storage.postgres_storage: invalid StorageType value: package_based "
+     "scanner.config.file_list_storage.postgres_storage: invalid StorageType value: <redacted> "
      "at line 10 column 43"),
     # The advisor run.
     (REPOSITORY + "advisor:\n  comment: x\n", "advisor: missing field `config` at line 6 column 3"),
