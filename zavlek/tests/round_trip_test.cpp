@@ -16,6 +16,7 @@
 
 #include "models/document_impl.h"
 #include "tests/document_kinds.h"
+#include "tests/expected_text.h"
 #include "tests/round_trip.h"
 #include "tests/test_util.h"
 
@@ -56,10 +57,6 @@ std::vector<fs::path> documents_of() {
 
 const fs::path kTestDocuments = kSourceDir / "zavlek/tests/documents";
 
-// The expected JSON text of a test document is the file of its name with
-// the extension .json beside it: the text `to_json` gives, and a line break.
-fs::path expected_path(const fs::path& document) { return fs::path(document).replace_extension(".json"); }
-
 // Whether this run writes the expected texts instead of comparing with them:
 // after an intended change, ZAVLEK_REWRITE_EXPECTED=1 on this test writes
 // what the documents now give, and the diff is reviewed.
@@ -69,7 +66,7 @@ bool rewriting() {
 }
 
 void expect_json_text(const fs::path& document, const std::string& json) {
-  const fs::path path = expected_path(document);
+  const fs::path path = testing::expected_path(document);
   const std::string text = json + "\n";
   if (rewriting()) {
     if (fs::exists(path) && testing::file_text(path) == text) return;
