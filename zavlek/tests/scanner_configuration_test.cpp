@@ -240,16 +240,11 @@ TEST(PostgresStorage, DefaultsAndErrors) {
             "\"sslrootcert\": null,\"connection_timeout\": null,\"idle_timeout\": null,\"keepalive_time\": null,"
             "\"max_lifetime\": null,\"maximum_pool_size\": null,\"minimum_idle\": null},\"type\": "
             "\"PROVENANCE_BASED\"}"},
-           // The kind: by exact name or code, else the value in the message, at the holding mapping.
+           // The kind: by exact name or code, else the value in the message, at the holding mapping
+           // (what every enumeration refuses alike: Enumerations.ReadByNameOrCode).
            {connection("username: u", "\n") + "\ntype: package_based", "invalid StorageType value: package_based at "
                                                                         "line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 0", "invalid StorageType value: 0 at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: 3", "invalid StorageType value: 3 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: -1", "invalid StorageType value: -1 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 2.0", "invalid StorageType value: 2.0 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: '2'", "invalid StorageType value: 2 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: ~", "invalid StorageType value: Null at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype:", "invalid StorageType value: Null at line 2 column 1"},
            {"\ntype: 1\n", "missing field `connection` at line 2 column 1"},
            {"{}", "missing field `connection`"},
            {"\nconnection:\n", "connection: missing field `url` at line 2 column 12"},
