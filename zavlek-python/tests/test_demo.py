@@ -3,12 +3,13 @@ wrong interpreter."""
 import os
 import shutil
 import subprocess
-import sys
 from pathlib import Path
 
 import pytest
 
 import zavlek
+
+from helpers import run_python
 
 PACKAGE_PATH = Path(zavlek.__file__).resolve().parents[1]  # <build>/python
 BUILD = PACKAGE_PATH.parent
@@ -39,8 +40,6 @@ def test_make_demo_shows_the_demo_not_the_build():
 @pytest.mark.skipif(shutil.which("python3") is None, reason="no python3")
 def test_another_interpreter_is_told_to_use_pypy3():
     environment = dict(os.environ, PYTHONPATH=str(PACKAGE_PATH))
-    result = subprocess.run(
-        ["python3", "-c", "import zavlek.rir"], capture_output=True, text=True, timeout=60, env=environment
-    )
+    result = run_python("import zavlek.rir", interpreter="python3", env=environment)
     assert result.returncode != 0
     assert "built for PyPy: run this with pypy3" in result.stderr

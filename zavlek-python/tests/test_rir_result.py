@@ -2,8 +2,6 @@
 records, its plain and JSON forms, and its reading errors."""
 import json
 import math
-import subprocess
-import sys
 from pathlib import Path
 
 import pytest
@@ -11,7 +9,7 @@ import pytest
 import zavlek.rir
 from zavlek.rir import Object, RirResult
 
-from helpers import check_classes_and_keys, expected_json, records
+from helpers import check_classes_and_keys, expected_json, records, run_python
 
 ROOT = Path(__file__).resolve().parents[2]
 EXAMPLE = ROOT / "examples" / "rir-result.yml"
@@ -332,7 +330,7 @@ doc.scanner.scan_results
 assert hasattr(zavlek.rir, "ScanResult") and not hasattr(zavlek.rir, "RuleViolation")
 print("ok")
 """ % str(EXAMPLE)
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
 
 
