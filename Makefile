@@ -15,7 +15,7 @@ PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
 # the generic loader that the benchmark measures against.
 BENCH_PACKAGES := python3-yaml
 
-.PHONY: all deps build build-asan build-fuzz test test-cpp test-asan test-python \
+.PHONY: all deps build build-python build-asan build-fuzz test test-cpp test-asan test-python \
         test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo bench clean
 
 all: build
@@ -35,6 +35,11 @@ $(BUILD)/CMakeCache.txt:
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Python module and its package alone (build/python/zavlek), without the
+# tests, the fuzz replay and the benchmark programs: what the demo needs.
+build-python: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zavlek_python
 
 # The sanitizer build holds the Python module too (test-python-asan); a
 # build directory configured without it is switched over.
@@ -139,7 +144,7 @@ DEMO_FILES := examples/license-classifications.yml examples/repository-configura
 demo:
 	@mkdir -p $(BUILD)
 	@echo "Building the package (output in $(BUILD)/build.log) ..."
-	@$(MAKE) --no-print-directory build >$(BUILD)/build.log 2>&1 || { \
+	@$(MAKE) --no-print-directory build-python >$(BUILD)/build.log 2>&1 || { \
 	  tail -n 40 $(BUILD)/build.log; echo "The build failed: its whole output is in $(BUILD)/build.log."; exit 1; }
 	@echo "Running PYTHONPATH=$(BUILD)/python pypy3 examples/demo.py $(DEMO_FILES)"
 	@echo
