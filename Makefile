@@ -1,5 +1,6 @@
-# Entry points: `make demo` and `make test`. Both install the Debian packages
-# they need when something is missing, then configure and build with CMake.
+# Entry points: `make demo`, `make test` and `make install`. They install the
+# Debian packages they need when something is missing, then configure and
+# build with CMake.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD ?= build
@@ -16,7 +17,7 @@ PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
 BENCH_PACKAGES := python3-yaml
 
 .PHONY: all deps build build-python build-asan build-fuzz test test-cpp test-asan test-python \
-        test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo bench clean
+        test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo install bench clean
 
 all: build
 
@@ -37,7 +38,8 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The Python module and its package alone (build/python/zavlek), without the
-# tests, the fuzz replay and the benchmark programs: what the demo needs.
+# tests, the fuzz replay and the benchmark programs: what the demo and
+# `make install` need.
 build-python: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target zavlek_python
 
@@ -149,6 +151,12 @@ demo:
 	@echo "Running PYTHONPATH=$(BUILD)/python pypy3 examples/demo.py $(DEMO_FILES)"
 	@echo
 	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
+
+# Installs the package where pypy3 imports it: its site directory under the
+# prefix pypy3 installs to (Debian: /usr/local/lib/pypy3.9/dist-packages).
+# PREFIX replaces that prefix; DESTDIR stages the installation under a root.
+install: build-python
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # Every goal of loading, converting and exporting RIR results at 10, 100 and
 # 500 MB, printed as one table (bench/goals.py; about twenty minutes,
