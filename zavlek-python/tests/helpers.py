@@ -91,12 +91,12 @@ def check_classes_and_keys(value, parsed, path="doc"):
         assert type(parsed) is type(value) and parsed == value, (path, value, parsed)
 
 
-def run_python(code, *args, timeout=60, interpreter=sys.executable, env=None):
+def run_python(code, *args, timeout=60, interpreter=sys.executable, env=None, cwd=None):
     """Runs `code`, its common indentation removed, in a child interpreter
     (this one unless `interpreter` names another) with `args` as its
     sys.argv[1:]; returns the finished process, its output as text."""
     return subprocess.run([interpreter, "-c", textwrap.dedent(code), *map(str, args)], capture_output=True,
-                          text=True, timeout=timeout, env=env)
+                          text=True, timeout=timeout, env=env, cwd=cwd)
 
 
 def uninitialised(cls):
