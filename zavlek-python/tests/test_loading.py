@@ -1,12 +1,10 @@
 """Loading documents: argument binding, file errors and reading errors."""
 import os
 import pathlib
-import subprocess
-import sys
 
 import pytest
 
-from helpers import DOCUMENT_CLASSES, uninitialised
+from helpers import DOCUMENT_CLASSES, run_python, uninitialised
 
 by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
 
@@ -179,9 +177,7 @@ except Alarm:
 def test_a_blocked_file_read_runs_the_signal_handlers(tmp_path, case, output):
     fifo = tmp_path / "fifo"
     os.mkfifo(fifo)
-    result = subprocess.run(
-        [sys.executable, "-c", INTERRUPTED, str(fifo), case], capture_output=True, text=True, timeout=30
-    )
+    result = run_python(INTERRUPTED, fifo, case, timeout=30)
     assert result.stdout.strip() == output, result.stderr
 
 
@@ -213,6 +209,6 @@ def test_reading_a_file_takes_its_size_once(tmp_path):
     path = tmp_path / "large.yml"
     with open(path, "wb") as f:
         f.write(b"# " + b"x" * (size - 4) + b"\xff\n")
-    result = subprocess.run([sys.executable, "-c", PEAK, str(path)], capture_output=True, text=True, timeout=60)
+    result = run_python(PEAK, path)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < size * 1.2
