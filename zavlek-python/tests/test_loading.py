@@ -1,13 +1,11 @@
 """Loading documents: argument binding, file errors and reading errors."""
 import os
 import pathlib
-import subprocess
-import sys
 import time
 
 import pytest
 
-from helpers import DOCUMENT_CLASSES, uninitialised
+from helpers import DOCUMENT_CLASSES, run_python, start_python, uninitialised
 
 by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
 
@@ -180,9 +178,7 @@ except Alarm:
 def test_a_blocked_file_read_runs_the_signal_handlers(tmp_path, case, output):
     fifo = tmp_path / "fifo"
     os.mkfifo(fifo)
-    result = subprocess.run(
-        [sys.executable, "-c", INTERRUPTED, str(fifo), case], capture_output=True, text=True, timeout=30
-    )
+    result = run_python(INTERRUPTED, fifo, case, timeout=30)
     assert result.stdout.strip() == output, result.stderr
 
 
@@ -214,7 +210,7 @@ def test_reading_a_file_takes_its_size_once(tmp_path):
     path = tmp_path / "large.yml"
     with open(path, "wb") as f:
         f.write(b"# " + b"x" * (size - 4) + b"\xff\n")
-    result = subprocess.run([sys.executable, "-c", PEAK, str(path)], capture_output=True, text=True, timeout=60)
+    result = run_python(PEAK, path)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < size * 1.2
 
@@ -250,9 +246,7 @@ def capped_read(path, writes=(), pause=0.0):
     come that far apart and the file ends after the last one; without, the
     file never ends (its writer stays until the child is done)."""
     writer = os.open(path, os.O_RDWR) if writes else None
-    child = subprocess.Popen(
-        [sys.executable, "-c", CAPPED_READ, str(path)], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
-    )
+    child = start_python(CAPPED_READ, path)
     try:
         for i, chunk in enumerate(writes):
             if i:
@@ -339,7 +333,7 @@ def test_libyaml_out_of_memory_raises_memory_error(tmp_path):
     # libyaml that fails to allocate.
     path = tmp_path / "long-scalar.yml"
     path.write_bytes(b"categories: [{name: " + b"x" * (40 << 20) + b"}]\n")
-    result = subprocess.run([sys.executable, "-c", MEMORY_CAP, str(path)], capture_output=True, text=True, timeout=60)
+    result = run_python(MEMORY_CAP, path)
     if result.stdout.strip() == "sanitizer":
         pytest.skip("AddressSanitizer maps its address space up front: a cap does not bind allocations")
     assert result.stdout.split("\n")[:2] == ["MemoryError()", "after"], result.stdout + result.stderr
