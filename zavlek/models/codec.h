@@ -80,12 +80,11 @@ bool content_integer(reading::EventReader& r, const Content& c, T& out, std::str
     return reading::fail_content_type(r, c, expected);
   }
   if (fits) return true;
-  std::string shown = "integer `";
+  std::string shown;
   if (c.kind == Content::Kind::UInt)
-    reading::append_number_text(shown, c.u);
+    reading::describe_integer(r, shown, c.u);
   else
-    reading::append_number_text(shown, c.i);
-  shown += '`';
+    reading::describe_integer(r, shown, c.i);
   return r.fail(reading::invalid_value_message(shown, expected));
 }
 

@@ -84,6 +84,22 @@ struct is_record : std::false_type {};
 template <class T>
 struct is_record<T, std::void_t<decltype(T::fields()), decltype(T::kName)>> : std::true_type {};
 
+// Records whose values may be credentials (the storage settings) declare
+//   static constexpr bool kRedacted = true;
+// Messages made while one is read, or a field that holds one (optional, in a
+// list or as a map value), quote no input values (reading/quoted.h).
+template <class T>
+constexpr bool redacts_values() {
+  if constexpr (requires { T::kRedacted; })
+    return T::kRedacted;
+  else if constexpr (requires { typename T::mapped_type; })
+    return redacts_values<typename T::mapped_type>();
+  else if constexpr (requires { typename T::value_type; })
+    return redacts_values<typename T::value_type>();
+  else
+    return false;
+}
+
 // --- walking the table --------------------------------------------------------
 
 // The table, made once per record type.
@@ -350,15 +366,29 @@ std::string duplicate_field_message(std::string_view key);
 bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
               bool& scalar_event, const reading::Event*& key_event);
 
+// Runs `read()`, redacted when T's values are (see redacts_values).
+template <class T, class F>
+bool read_redacted_if(reading::EventReader& r, F&& read) {
+  if constexpr (redacts_values<T>())
+    return r.redacted(read);
+  else
+    return read();
+}
+
 template <class R>
 bool read_field_at(reading::EventReader& r, R& out, std::size_t index) {
-  return with_field<R>(index, [&](const auto& f) { return field_codec<decltype(f)>::read(r, member_of(f, out)); });
+  return with_field<R>(index, [&](const auto& f) {
+    return read_redacted_if<typename std::decay_t<decltype(f)>::Type>(
+        r, [&] { return field_codec<decltype(f)>::read(r, member_of(f, out)); });
+  });
 }
 
 template <class R>
 bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R& out, std::size_t index) {
-  return with_field<R>(index,
-                       [&](const auto& f) { return field_codec<decltype(f)>::read_content(r, c, member_of(f, out)); });
+  return with_field<R>(index, [&](const auto& f) {
+    return read_redacted_if<typename std::decay_t<decltype(f)>::Type>(
+        r, [&] { return field_codec<decltype(f)>::read_content(r, c, member_of(f, out)); });
+  });
 }
 
 // Reads the flattened part from the kept keys, once the own fields are
@@ -649,9 +679,11 @@ struct FlatCodec<T, std::enable_if_t<is_record<T>::value>> {
 template <class R>
 struct Codec<R, std::enable_if_t<is_record<R>::value>> {
   static constexpr std::string_view hint = R::kName;
-  static bool read(reading::EventReader& r, R& out) { return read_record(r, out); }
+  static bool read(reading::EventReader& r, R& out) {
+    return detail::read_redacted_if<R>(r, [&] { return read_record(r, out); });
+  }
   static bool read_content(reading::EventReader& r, const reading::Content& c, R& out) {
-    return read_record_content(r, c, out);
+    return detail::read_redacted_if<R>(r, [&] { return read_record_content(r, c, out); });
   }
   template <class W>
   static bool write(W& w, const R& v, std::string_view hint) {

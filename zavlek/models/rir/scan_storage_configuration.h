@@ -20,6 +20,8 @@ struct PostgresStorageConfiguration {
 
   static constexpr std::string_view kName = "PostgresStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return std::tuple{
         Field<&PostgresStorageConfiguration::connection>{"connection", Required},
@@ -37,6 +39,8 @@ struct ScanStorageConfiguration {
   JsonValue object;
 
   static constexpr std::string_view kName = "ScanStorageConfiguration";
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() { return std::tuple{Flattened<&ScanStorageConfiguration::object>{}}; }
 };
 
