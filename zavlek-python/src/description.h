@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "json/json_writer.h"
 #include "models/codec.h"
 #include "models/record.h"
 #include "models/writer.h"
@@ -67,40 +66,35 @@ PyObject* described(const Shape& shape);
 
 namespace detail {
 
-template <class R>
-concept HasHeader = requires(const R& v) { v.header; };
-
-// Written as a map of its entries (a run, or a record whose entries are
-// free-form), not as a record.
-template <class R>
-concept MapShaped = requires(json::JsonWriter& w, const R& v) { R::write_map(w, v, std::string_view{}); };
-
 template <class C, bool Hinted>
 const Shape* codec_shape();
 
+// The shapes of the entries of R as written, in order: an own field's, or
+// the fields of a flattened record (a run's header) in its place.
 template <class R>
 void fill_kind(RecordKind& kind) {
-  auto add = [&]<class P>(std::type_identity<P>) {
-    models::for_each_field<P>([&](const auto& f, auto) {
-      kind.fields.push_back(codec_shape<models::field_codec<decltype(f)>, true>());
-      return true;
-    });
-  };
-  if constexpr (HasHeader<R>) add(std::type_identity<decltype(R::header)>{});
-  add(std::type_identity<R>{});
+  models::for_each_entry<R>([&](const auto& entry) {
+    using E = std::decay_t<decltype(entry)>;
+    if constexpr (models::is_flattened<E>) {
+      using Part = typename models::member_traits<std::remove_const_t<decltype(E::member)>>::type;
+      static_assert(models::is_record<Part>::value, "a record whose keys are known flattens a record");
+      fill_kind<Part>(kind);
+    } else {
+      kind.fields.push_back(codec_shape<typename E::FieldCodec, true>());
+    }
+    return true;
+  });
 }
 
 template <class R>
 RecordKind& record_kind() {
+  static_assert(models::keys_known<R>, "a record whose keys are known only once read is described as plain");
   static RecordKind kind = [] {
     RecordKind k;
     k.name = R::kName;
-    if constexpr (HasHeader<R>) {
-      for (std::string_view key : models::record_keys<decltype(R::header)>) k.keys.push_back(key);
-    } else {
-      k.info = &models::record_info<R>;
-    }
-    for (std::string_view key : models::record_keys<R>) k.keys.push_back(key);
+    for (std::string_view key : models::entry_keys<R>) k.keys.push_back(key);
+    // A record with a flattened part is written as a map named by its hint.
+    if constexpr (!models::has_flattened<R>) k.info = &models::record_info<R>;
     k.fill = &fill_kind<R>;
     return k;
   }();
@@ -124,12 +118,12 @@ template <class C, bool Hinted>
 const Shape* codec_shape() {
   if constexpr (requires { typename C::RecordOf; }) {
     using R = typename C::RecordOf;
-    if constexpr (MapShaped<R> && !HasHeader<R>) {
+    if constexpr (!models::keys_known<R>) {
       static_assert(!Hinted, "a record written as a map of free-form entries under a hint would be an Object "
                              "whose keys cannot be described");
       return &plain_shape();
     } else {
-      static_assert(!MapShaped<R> || Hinted,
+      static_assert(!models::has_flattened<R> || Hinted,
                     "a run held where no hint names it would be a plain dict of records: describe it so");
       static const Shape shape{Shape::Record, &record_kind<R>()};
       return &shape;
