@@ -8,7 +8,7 @@ import textwrap
 
 import pytest
 
-from helpers import run_python
+from helpers import SAMPLES, run_python
 
 pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
 
@@ -155,3 +155,100 @@ def test_a_dropped_document_gives_its_memory_back(tmp_path):
     held, left = (int(x) for x in result.stdout.split())
     assert held > 20, "the document held only %d MB" % held
     assert left < 8, "%d of the document's %d MB stayed after it was dropped" % (left, held)
+
+
+KEPT_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    import cffi
+    from zavlek.rir import LicenseClassifications
+
+    ffi = cffi.FFI()
+    ffi.cdef("struct mallinfo2 { size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks,"
+             " fordblks, keepcost; }; struct mallinfo2 mallinfo2(void);")
+    mallinfo = ffi.dlopen(None).mallinfo2
+
+    def allocated():
+        # What the C library holds once collections free nothing more: PyPy's
+        # heap and the document's records alike.
+        held = None
+        for _ in range(20):
+            gc.collect()
+            info = mallinfo()
+            now = info.uordblks + info.hblkhd
+            if held is not None and abs(now - held) < 65536:
+                break
+            held = now
+        return now
+
+    path = sys.argv[1]
+    with open(path, "w") as f:
+        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
+        f.write("categorizations:\\n")
+        for i in range(300000):
+            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
+    LicenseClassifications.from_yaml_file(path).categories[0].name
+    base = allocated()
+    doc = LicenseClassifications.from_yaml_file(path)
+    kept = [doc.categorizations[7], doc.categories[3]]
+    kept[1].name
+    loaded = allocated()
+    del doc
+    left = allocated()
+    assert kept[0].id == "LicenseRef-7" and kept[1].name == "c3"
+    print((loaded - base) >> 20, (left - base) >> 20)
+    """
+)
+
+
+def test_a_record_kept_from_a_dropped_document_holds_its_own_size(tmp_path):
+    # Read or not, a record refers to nothing of its document: the loaded
+    # records, their text and the rest of the tree are freed with it.
+    result = run_python(KEPT_SCRIPT, tmp_path / "doc.yml", timeout=120)
+    assert result.returncode == 0, result.stderr
+    held, left = (int(x) for x in result.stdout.split())
+    assert held > 40, "the document and its tree held only %d MB" % held
+    assert left < 4, "%d of the document's %d MB stayed with two of its records" % (left, held)
+
+
+DEEP_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import RirResult
+
+    def resident():
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+
+    path, rounds = sys.argv[1], int(sys.argv[2])
+
+    def step():
+        d = RirResult.from_yaml_file(path)
+        return d.scanner.scan_results[0].summary.licenses[0].location.path
+
+    minor = []
+    gc.hooks.on_gc_minor = minor.append
+    while not minor:
+        junk = [None] * 1000
+    gc.hooks.on_gc_minor = None
+    for i in range(rounds // 10):
+        step()
+    base = highest = resident()
+    for i in range(rounds):
+        step()
+        if i % (rounds // 50) == 0:
+            highest = max(highest, resident())
+    print((highest - base) >> 20)
+    """
+)
+
+
+def test_a_loop_that_reads_deep_into_documents_stays_flat():
+    # Each document's tree is made as it is read and dropped with it.
+    result = run_python(DEEP_SCRIPT, SAMPLES / "rir-result.yml", 8000, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert int(result.stdout) < 80, "reading deep grew by %s MB" % result.stdout.strip()

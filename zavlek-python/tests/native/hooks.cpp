@@ -222,6 +222,33 @@ PyObject* failure(PyObject*, PyObject* arg) {
       w.begin_struct(child_info) && w.field(child_info, 0) && w.str("x") && w.end_struct(child_info);
       return made(w.take(), kinds().child_shape);
     }
+    if (which == "record-not-described") {
+      // A record where the description holds plain values: a document would
+      // get a dict where an Object belongs.
+      PyWriter w(zavlek::py::plain_shape());
+      w.begin_seq(1) && w.element() && write_child(w, "free", 1.5) && w.end_seq();
+      return made(w.take(), zavlek::py::plain_shape());
+    }
+    if (which == "other-record") {
+      PyWriter w(kinds().record_shape);
+      write_child(w, "free", 1.5);
+      return made(w.take(), kinds().record_shape);
+    }
+    if (which == "scalar-for-record") {
+      PyWriter w(kinds().records_shape);
+      w.begin_seq(1) && w.element() && w.str("MIT") && w.end_seq();
+      return made(w.take(), kinds().records_shape);
+    }
+    if (which == "field-out-of-order") {
+      PyWriter w(kinds().child_shape);
+      w.begin_struct(child_info) && w.field(child_info, 1) && w.f64(1.5);
+      return made(w.take(), kinds().child_shape);
+    }
+    if (which == "run-out-of-order") {
+      PyWriter w(kinds().run_shape);
+      w.begin_map("HookRun", 2) && w.key("environment") && write_child(w, "env", 2.0);
+      return made(w.take(), kinds().run_shape);
+    }
     const Shape& plain = zavlek::py::plain_shape();
     PyWriter w(plain);
     if (which == "value-before-key") {
