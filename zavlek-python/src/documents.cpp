@@ -138,15 +138,22 @@ PyObject* document_json_buffer(PyObject*, PyObject* self) {
 
 // `to_json` of an instance: a function run by the interpreter that decodes
 // the buffer above, so that the text never passes through C, which would
-// copy it once more (handover.h). Made once per class.
+// copy it once more (handover.h). Made once per class, when the class is
+// made ready at start-up.
+template <int K>
+PyObject* instance_to_json = nullptr;
+
+template <int K>
+void make_instance_to_json() {
+  static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
+  Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
+  instance_to_json<K> = text_function(c_function.get());
+}
+
 template <int K>
 PyObject* to_json_function() {
-  static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
-  static PyObject* const function = [] {
-    Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
-    return text_function(c_function.get());
-  }();
-  return function;
+  if (instance_to_json<K> == nullptr) throw std::logic_error("a document class is used before it is ready");
+  return instance_to_json<K>;
 }
 
 // The class's to_json (`RirResult.to_json(doc)`): an instance's, whose text
@@ -357,7 +364,11 @@ PyMethodDef document_methods[] = {
 template <int K>
 PyTypeObject* ready_document_type() {
   PyTypeObject* t = &document_types[K];
-  if (t->tp_flags & Py_TPFLAGS_READY) return t;
+  if (t->tp_flags & Py_TPFLAGS_READY) {
+    // A set-up that failed after making the class ready made no to_json.
+    if (instance_to_json<K> == nullptr) make_instance_to_json<K>();
+    return t;
+  }
   t->tp_name = type_name<K>();
   t->tp_basicsize = sizeof(DocumentData);
   t->tp_dealloc = document_dealloc;
@@ -374,6 +385,7 @@ PyTypeObject* ready_document_type() {
   t->tp_new = document_new<K>;
   check_rc(PyType_Ready(t));
   protect_from_publication(reinterpret_cast<PyObject*>(t));
+  make_instance_to_json<K>();
   return t;
 }
 

@@ -30,7 +30,8 @@ PyObject* utf8_decoder();
 // A function of one argument, run by the interpreter: `decode(write(x))`,
 // where `write` returns the one-shot buffer of a UTF-8 text (or any other
 // object with a buffer); the `str` it returns never passes through C.
-// Invalid UTF-8 raises UnicodeDecodeError. Kept for the whole process.
+// Invalid UTF-8 raises UnicodeDecodeError. Kept for the whole process; made
+// at start-up, since making it runs interpreted code.
 PyObject* text_function(PyObject* write);
 
 }  // namespace zavlek::py

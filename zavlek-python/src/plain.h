@@ -15,9 +15,14 @@ namespace zavlek::py {
 // everything else stays as it is.
 PyObject* object_to_dict(ObjectData* o);
 
+// Makes the interpreted parts of the conversion and looks the JSON reader
+// up; once, at start-up (start_up.h).
+void prepare_plain();
+
 // The interpreter's own JSON reader (PyPy's `_pypyjson.loads`, what
-// `json.loads` runs), taken once from its builtin module so that nothing
-// Python code does to `json` changes a conversion; null where there is none.
+// `json.loads` runs), taken at start-up from its builtin module so that
+// nothing Python code does to `json` changes a conversion; null where there
+// is none.
 PyObject* json_reader();
 
 // The plain value of compact JSON text (JsonWriter's Compact style) read by

@@ -15,17 +15,14 @@ PyObject* classes = nullptr;  // CLASSES: record name -> class
 std::vector<PyObject*> protected_classes;
 
 void publish(PyObject* name, PyObject* cls) {
-  Ref module = Ref::steal(PyImport_ImportModule("zavlek.rir"));
-  if (!module) {
-    PyErr_Clear();  // no package module: nothing is published
-    return;
-  }
+  // No package module: nothing is published. An import runs interpreted
+  // code: what else it raises (a signal handler's exception) is raised.
+  Ref module = if_present(PyImport_ImportModule("zavlek.rir"), PyExc_ImportError);
+  if (!module) return;
   // The document classes share their names with the root records; a
   // record class must not take the place of a document class there.
-  Ref current = Ref::steal(PyObject_GetAttr(module.get(), name));
-  if (!current) {
-    PyErr_Clear();
-  } else {
+  Ref current = if_present(PyObject_GetAttr(module.get(), name), PyExc_AttributeError);
+  if (current) {
     for (PyObject* kept : protected_classes) {
       if (current.get() == kept) return;
     }
