@@ -138,16 +138,18 @@ PyObject* document_json_buffer(PyObject*, PyObject* self) {
 
 // `to_json` of an instance: a function run by the interpreter that decodes
 // the buffer above, so that the text never passes through C, which would
-// copy it once more (handover.h). Made once per class, when the class is
-// made ready at start-up.
+// copy it once more (handover.h). It shows and refuses arguments as the
+// class's methods do. Made once per class, when the class is made ready at
+// start-up.
 template <int K>
 PyObject* instance_to_json = nullptr;
 
 template <int K>
 void make_instance_to_json() {
   static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
+  static const std::string qualname = std::string(document_kinds[K].name) + ".to_json";
   Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
-  instance_to_json<K> = text_function(c_function.get());
+  instance_to_json<K> = text_method(c_function.get(), "to_json", qualname.c_str());
 }
 
 template <int K>

@@ -2,9 +2,12 @@
 import gc
 import inspect
 import json
+import pydoc
 import subprocess
 import sys
 import textwrap
+import traceback
+import types
 
 import pytest
 
@@ -318,6 +321,32 @@ def test_to_json_of_an_instance_and_of_the_class_agree(names):
     assert list(inspect.signature(doc.to_json).parameters) == []
     with pytest.raises(TypeError):
         doc.to_json(1)
+
+
+CALLS_WITH_ARGUMENTS = [((1,), {}), ((1, 2), {}), ((), {"indent": 2}), ((1,), {"indent": 2})]
+
+
+def test_an_instances_to_json_shows_and_refuses_like_the_other_methods(doc):
+    method = doc.to_json
+    # The interpreted function itself, bound to the instance: the text it
+    # returns never passes through C (the class's to_json is the slower way).
+    assert isinstance(method.__func__, types.FunctionType)
+    assert method.__self__ is doc
+    assert (method.__name__, method.__qualname__) == ("to_json", "LicenseClassifications.to_json")
+    assert doc.keys.__qualname__ == "LicenseClassifications.keys"
+    assert "to_json() method of zavlek.rir.LicenseClassifications instance" in pydoc.render_doc(method, renderer=pydoc.plaintext)
+    assert str(inspect.signature(method)) == "()"
+    for args, kwargs in CALLS_WITH_ARGUMENTS:
+        with pytest.raises(TypeError) as native:
+            doc.keys(*args, **kwargs)
+        with pytest.raises(TypeError) as refused:
+            method(*args, **kwargs)
+        assert str(refused.value) == str(native.value).replace("keys()", "to_json()")
+    assert str(refused.value) == "to_json() takes no keyword arguments"
+    with pytest.raises(TypeError, match=r"^to_json\(\) takes no arguments \(1 given\)$") as refused:
+        method(1)
+    assert traceback.extract_tb(refused.tb)[-1].name == "to_json"
+    assert method() == LicenseClassifications.to_json(doc)
 
 
 def test_to_json_string_escapes():
