@@ -41,6 +41,9 @@ struct DocumentData {
   // may outlive the instance.
   Owner* owner;
   PyObject* root;  // the cached root Object, or null before the first build
+  // Whether a part of the root's tree (a value of the root) has been handed
+  // out: from then on Python code may have changed its lists and dicts.
+  bool handed_out;
 };
 
 // The receiver of a method or slot of class K. PyPy's slot wrappers do not
@@ -70,6 +73,14 @@ ObjectData* node(PyObject* self) {
   return object_data(d->root);
 }
 
+// The root Object, for an operation that hands out a value of it.
+template <int K>
+ObjectData* handing_out(PyObject* self) {
+  ObjectData* root = node<K>(self);
+  reinterpret_cast<DocumentData*>(self)->handed_out = true;
+  return root;
+}
+
 PyObject* new_document(int index, Source source) {
   const DocumentKind& kind = document_kinds[index];
   if (kind.load == nullptr) {
@@ -92,6 +103,7 @@ PyObject* new_document(int index, Source source) {
   d->doc = shared.get();
   d->owner = owner.release();
   d->root = nullptr;
+  d->handed_out = false;
   return self;
 }
 
@@ -169,14 +181,15 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
   });
 }
 
-// Written straight from the records, without building the root: the same
-// dicts and lists as the root's plain conversion, made by the interpreter's
-// JSON reader (plain.h). Without that reader, from the root.
+// The root's plain conversion. While no part of the root's tree has been
+// handed out, it is the records' own: then it is written straight from the
+// records, without building the root, and made by the interpreter's JSON
+// reader (plain.h). Otherwise (or without that reader), from the root.
 template <int K>
 PyObject* document_to_dict(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     DocumentData* d = data_of<K>(self);
-    if (json_reader() == nullptr) return object_to_dict(node<K>(self));
+    if (d->handed_out || json_reader() == nullptr) return object_to_dict(node<K>(self));
     std::string text, error;
     if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
     return plain_from_json(std::move(text));
@@ -190,7 +203,7 @@ PyObject* document_keys(PyObject* self, PyObject*) {
 
 template <int K>
 PyObject* document_items(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_items(node<K>(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_items(handing_out<K>(self)); });
 }
 
 template <int K>
@@ -224,7 +237,7 @@ PyObject* document_subscript(PyObject* self, PyObject* key) {
     data_of<K>(self);
     // The key is checked before the root is built.
     check_key(key);
-    ObjectData* root = node<K>(self);
+    ObjectData* root = handing_out<K>(self);
     const Py_ssize_t i = find_key(root, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
@@ -259,7 +272,9 @@ PyObject* document_iter(PyObject* self) {
 
 template <int K>
 PyObject* document_repr(PyObject* self) {
-  return guard<PyObject*>(nullptr, [&] { return object_repr(node<K>(self)); });
+  // The values' reprs may be Python code (a record class given its own
+  // __repr__), which then holds the values.
+  return guard<PyObject*>(nullptr, [&] { return object_repr(handing_out<K>(self)); });
 }
 
 template <int K>
@@ -280,7 +295,7 @@ PyObject* document_getattro(PyObject* self, PyObject* name) {
       PyErr_Clear();
     }
     if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) raise_no_attribute(document_kinds[K].name, name);
-    ObjectData* root = node<K>(self);
+    ObjectData* root = handing_out<K>(self);
     const Py_ssize_t i = find_field(root, name);
     if (i < 0) raise_no_attribute(document_kinds[K].name, name);
     return new_ref(root->values[i]);

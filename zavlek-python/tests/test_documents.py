@@ -188,6 +188,40 @@ def test_to_dict_is_plain_and_new(doc):
     assert len(doc.categories) == 2
 
 
+# (how a part of the root tree is handed out and changed, the same change on
+# the plain dict of the file)
+CHANGES = {
+    "attribute": (lambda d: d.categories.append("x"), lambda p: p["categories"].append("x")),
+    "item": (lambda d: d["categories"].pop(0), lambda p: p["categories"].pop(0)),
+    "items": (lambda d: dict(d.items())["categorizations"].reverse(), lambda p: p["categorizations"].reverse()),
+    "nested record": (
+        lambda d: d.categorizations[1].categories.append(Object("A", {"n": [1]})),
+        lambda p: p["categorizations"][1]["categories"].append({"n": [1]}),
+    ),
+}
+
+
+@pytest.mark.parametrize("case", CHANGES)
+def test_to_dict_follows_the_root_once_a_part_is_handed_out(doc, case):
+    change, expected = CHANGES[case]
+    plain = LicenseClassifications.from_yaml_str(TEXT).to_dict()
+    expected(plain)
+    change(doc)
+    assert doc.to_dict() == plain
+    assert plain != LicenseClassifications.from_yaml_str(TEXT).to_dict()
+
+
+def test_to_dict_follows_the_root_once_a_repr_saw_its_values(doc, monkeypatch):
+    # A record class given its own __repr__ is handed the records that the
+    # document's repr shows.
+    cls = type(LicenseClassifications.from_yaml_str(TEXT).categorizations[0])
+    monkeypatch.setattr(cls, "__repr__", lambda record: record.categories.append("seen") or "C")
+    text = repr(doc)
+    plain = doc.to_dict()
+    assert text.endswith(", categorizations=[C, C])")
+    assert [c["categories"][-1] for c in plain["categorizations"]] == ["seen", "seen"]
+
+
 @pytest.mark.parametrize("text", ["", "---", "{}", "categories: []", "categories:\ncategorizations:\n", "# only a comment\n"])
 def test_empty_documents_are_valid(text):
     doc = LicenseClassifications.from_yaml_str(text)
