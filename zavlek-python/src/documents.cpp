@@ -142,7 +142,8 @@ template <int K>
 PyObject* document_json_buffer(PyObject*, PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
     DocumentData* d = data_of<K>(self);
-    std::string text, error;
+    json::GrowingText text;
+    std::string error;
     if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
     return text_buffer(std::move(text));
   });
@@ -190,7 +191,8 @@ PyObject* document_to_dict(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     DocumentData* d = data_of<K>(self);
     if (d->handed_out || json_reader() == nullptr) return object_to_dict(node<K>(self));
-    std::string text, error;
+    json::GrowingText text;
+    std::string error;
     if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
     return plain_from_json(std::move(text));
   });

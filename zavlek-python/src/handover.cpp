@@ -11,7 +11,7 @@ namespace {
 
 struct TextBufferData {
   PyObject_HEAD
-  std::string* text;  // null once handed over
+  json::GrowingText* text;  // null once handed over
 };
 
 int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {
@@ -55,14 +55,15 @@ PyTypeObject* ready_text_buffer_type() {
 
 }  // namespace
 
-PyObject* text_buffer(std::string text) {
+PyObject* text_buffer(json::GrowingText text) {
+  text.shrink_to_fit();
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
-  reinterpret_cast<TextBufferData*>(buffer.get())->text = new std::string(std::move(text));
+  reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
   report_objects(1);
   return buffer.release();
 }
 
-PyObject* call_with_text(PyObject* function, std::string text) {
+PyObject* call_with_text(PyObject* function, json::GrowingText text) {
   Ref buffer = Ref::steal(text_buffer(std::move(text)));
   return check(PyObject_CallOneArg(function, buffer.get()));
 }

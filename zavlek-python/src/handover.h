@@ -12,16 +12,18 @@
 
 #include <Python.h>
 
-#include <string>
+#include "json/growing_text.h"
 
 namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
 // the buffer protocol, and frees it when the first view of it is released.
-PyObject* text_buffer(std::string text);
+// The room past the text is given back first: the text is held while the
+// interpreter makes its own copy.
+PyObject* text_buffer(json::GrowingText text);
 
 // `function(buffer)` with `buffer` a one-shot buffer of `text`.
-PyObject* call_with_text(PyObject* function, std::string text);
+PyObject* call_with_text(PyObject* function, json::GrowingText text);
 
 // `_codecs.utf_8_decode`, taken once from the builtin module, so that what
 // Python code does to `codecs` changes nothing here.

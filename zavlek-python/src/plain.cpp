@@ -273,7 +273,7 @@ class PlainProgram {
   const bool copy_dicts_;
   std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
   std::vector<Ref> owned_;
-  std::string deferred_text_;  // a JSON array of the deferred records' values
+  json::GrowingText deferred_text_;  // a JSON array of the deferred records' values
   std::vector<std::size_t> deferred_at_;  // their places in ops_
 };
 
@@ -339,7 +339,7 @@ PyObject* json_reader() {
   return reader;
 }
 
-PyObject* plain_from_json(std::string text) {
+PyObject* plain_from_json(json::GrowingText text) {
   report_objects(1);
   return call_with_text(json_reader(), std::move(text));
 }

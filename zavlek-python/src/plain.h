@@ -4,8 +4,7 @@
 
 #include <Python.h>
 
-#include <string>
-
+#include "json/growing_text.h"
 #include "object.h"
 
 namespace zavlek::py {
@@ -30,6 +29,6 @@ PyObject* json_reader();
 // `json.loads` makes them, built inside the interpreter at a fraction of what
 // objects made through the C API cost. The text is freed once the
 // interpreter holds its copy, before it is read.
-PyObject* plain_from_json(std::string text);
+PyObject* plain_from_json(json::GrowingText text);
 
 }  // namespace zavlek::py

@@ -135,7 +135,7 @@ PyObject* edges(PyObject*, PyObject*) {
 PyObject* plain(PyObject*, PyObject* arg) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     const std::string_view which = zavlek::py::utf8(arg);
-    zavlek::json::JsonWriter w(zavlek::json::JsonWriter::Style::Compact);
+    zavlek::json::BasicJsonWriter<zavlek::json::GrowingText> w(zavlek::json::JsonStyle::Compact);
     bool ok = false;
     if (which == "sample") {
       ok = write_record(w, 7);
