@@ -24,8 +24,9 @@ struct Source {
   std::string_view text() const { return str ? utf8(str.get()) : std::string_view(bytes); }
 };
 
-// The whole file at `path`, checked to be UTF-8; raises OSError with the
-// texts of the loaders.
+// The whole file at `path`, checked to be UTF-8 as it is read (what is not
+// text fails after its first block); raises OSError with the texts of the
+// loaders.
 std::string read_file(std::string_view path);
 
 class LoadedDocument {

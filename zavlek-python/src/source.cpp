@@ -28,6 +28,22 @@ struct Descriptor {
   ~Descriptor() { ::close(fd); }
 };
 
+constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+
+// The length of `bytes` up to the end of its last whole character: all of
+// it, or all but the first bytes of a character whose rest is still to come.
+std::size_t whole_characters(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+    const unsigned char c = p[n - back];
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead comes earlier
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? n - back : n;
+  }
+  return n;
+}
+
 }  // namespace
 
 std::string read_file(std::string_view path) {
@@ -43,14 +59,19 @@ std::string read_file(std::string_view path) {
   }
   const Descriptor file{fd};
 
-  // One buffer of the size the file has now; it grows only if the file
-  // grew meanwhile (or has no size, like a pipe).
-  std::string bytes;
+  // A regular file gets one buffer of the size it has now, once its first
+  // block is known to be text; the buffer grows only if the file grew
+  // meanwhile. Other files (a pipe, a device) grow theirs as they go. The
+  // text is checked as it arrives, so that what is not text (a device of
+  // random bytes, an archive) fails after its first block.
+  std::size_t size = 0;
   struct stat status;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+    size = static_cast<std::size_t>(status.st_size);
   }
+  std::string bytes;
   std::size_t filled = 0;
+  std::size_t checked = 0;  // the bytes before are whole characters of valid UTF-8
   char more[65536];
   for (;;) {
     const bool room = filled < bytes.size();
@@ -69,9 +90,15 @@ std::string read_file(std::string_view path) {
       bytes.append(more, static_cast<std::size_t>(n));
       filled = bytes.size();
     }
+    const std::size_t whole = checked + whole_characters(std::string_view(bytes).substr(checked, filled - checked));
+    if (!valid_utf8(std::string_view(bytes).substr(checked, whole - checked))) raise_os_error(kNotUtf8);
+    checked = whole;
+    if (size > filled) bytes.resize(size);
+    size = 0;
   }
   bytes.resize(filled);  // the file may have shrunk
-  if (!valid_utf8(bytes)) raise_os_error("stream did not contain valid UTF-8");
+  // A character cut short at the end.
+  if (!valid_utf8(std::string_view(bytes).substr(checked))) raise_os_error(kNotUtf8);
   return bytes;
 }
 

@@ -3,7 +3,6 @@ import gc
 import inspect
 import json
 import pydoc
-import subprocess
 import sys
 import textwrap
 import traceback
@@ -13,6 +12,8 @@ import pytest
 
 import zavlek.rir
 from zavlek.rir import LicenseClassifications, Object
+
+from helpers import run_python
 
 TEXT = """\
 categories:
@@ -409,12 +410,12 @@ def test_to_json_does_not_build_the_root():
         print("ok")
         """
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
 
 
 def run_fresh(code):
-    result = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
 
 
@@ -491,5 +492,5 @@ def test_errors_on_first_access_without_package_module():
         print("ok")
         """
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr

@@ -3,11 +3,12 @@ gc.collect(): under PyPy, a document's own memory and the C-level twins of
 the objects made through the C API are outside the collector's heap, so the
 module reports them to it. Each case runs in a fresh interpreter and
 bounds how far the resident size grows past its level after a warm-up."""
-import subprocess
 import sys
 import textwrap
 
 import pytest
+
+from helpers import run_python
 
 pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
 
@@ -109,12 +110,7 @@ CASES = [
 
 @pytest.mark.parametrize("case, rounds, bound", CASES, ids=[c[0] for c in CASES])
 def test_loops_that_drop_what_they_make_stay_flat(tmp_path, case, rounds, bound):
-    result = subprocess.run(
-        [sys.executable, "-c", SCRIPT, case, str(rounds), str(tmp_path / "doc.yml")],
-        capture_output=True,
-        text=True,
-        timeout=120,
-    )
+    result = run_python(SCRIPT, case, rounds, tmp_path / "doc.yml", timeout=120)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < bound, "%s grew by %s MB" % (case, result.stdout.strip())
 
@@ -154,9 +150,7 @@ GIVE_BACK_SCRIPT = textwrap.dedent(
 def test_a_dropped_document_gives_its_memory_back(tmp_path):
     # Its records are a great many small blocks, which the C library would
     # otherwise keep for the process.
-    result = subprocess.run(
-        [sys.executable, "-c", GIVE_BACK_SCRIPT, str(tmp_path / "doc.yml")], capture_output=True, text=True, timeout=120
-    )
+    result = run_python(GIVE_BACK_SCRIPT, tmp_path / "doc.yml", timeout=120)
     assert result.returncode == 0, result.stderr
     held, left = (int(x) for x in result.stdout.split())
     assert held > 20, "the document held only %d MB" % held

@@ -1,13 +1,10 @@
 import math
-import subprocess
-import sys
-import textwrap
 
 import pytest
 
 from zavlek.rir import Object
 
-from helpers import uninitialised
+from helpers import run_python, uninitialised
 
 
 def sample():
@@ -665,35 +662,26 @@ def test_recursion_guards_leave_ordinary_depths_alone():
 def test_to_dict_does_not_depend_on_the_live_builtins():
     # The interpreted builder behind to_dict looks nothing up in the builtins
     # at run time: replacing them neither changes nor breaks the result.
-    run = subprocess.run(
-        [
-            sys.executable,
-            "-c",
-            textwrap.dedent(
-                """
-                import builtins
-                from zavlek.rir import Object
-                obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
-                expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
-                saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
-                def broken(*args):
-                    raise AssertionError("a builtin was used")
-                for first in (True, False):
-                    # First before the builder is made, then after.
-                    for name in saved:
-                        setattr(builtins, name, broken)
-                    try:
-                        result = obj.to_dict()
-                    finally:
-                        for name, value in saved.items():
-                            setattr(builtins, name, value)
-                    assert result == expected, result
-                print("ok")
-                """
-            ),
-        ],
-        capture_output=True,
-        text=True,
-        timeout=60,
+    run = run_python(
+        """
+        import builtins
+        from zavlek.rir import Object
+        obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
+        expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
+        saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
+        def broken(*args):
+            raise AssertionError("a builtin was used")
+        for first in (True, False):
+            # First before the builder is made, then after.
+            for name in saved:
+                setattr(builtins, name, broken)
+            try:
+                result = obj.to_dict()
+            finally:
+                for name, value in saved.items():
+                    setattr(builtins, name, value)
+            assert result == expected, result
+        print("ok")
+        """
     )
     assert run.stdout.strip() == "ok", run.stderr

@@ -3,11 +3,11 @@ is never lost: what the handler raises reaches the caller. Each case runs in
 a fresh interpreter, since what a call does first in a process (the first
 load, the first root build, the first conversion) is what matters here."""
 import os
-import subprocess
-import sys
 import textwrap
 
 import pytest
+
+from helpers import run_python
 
 FIRST_USE = textwrap.dedent(
     """
@@ -57,13 +57,7 @@ FIRST_USE = textwrap.dedent(
 def test_a_signal_during_a_first_use_is_raised(hooks, tmp_path, case):
     env = dict(os.environ)
     env["PYTHONPATH"] = os.pathsep.join(filter(None, [os.path.dirname(hooks.__file__), env.get("PYTHONPATH")]))
-    result = subprocess.run(
-        [sys.executable, "-c", FIRST_USE, case, str(tmp_path / "doc.yml")],
-        capture_output=True,
-        text=True,
-        timeout=60,
-        env=env,
-    )
+    result = run_python(FIRST_USE, case, tmp_path / "doc.yml", env=env)
     assert result.stdout.split() == ["raised", "ok"], result.stderr
 
 
@@ -106,7 +100,5 @@ FIRST_LOAD = textwrap.dedent(
 def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
     # A handler that raises once, as a SIGTERM handler calling sys.exit()
     # does: its exception reaches the caller of the load.
-    result = subprocess.run(
-        [sys.executable, "-c", FIRST_LOAD, str(tmp_path / "doc.yml")], capture_output=True, text=True, timeout=60
-    )
+    result = run_python(FIRST_LOAD, tmp_path / "doc.yml")
     assert result.stdout.split() == ["raised", "40000"], result.stderr

@@ -10,6 +10,15 @@
 // and, for types that can be read from a buffered node,
 //   static bool read_content(reading::EventReader&, const reading::Content&, T&);
 // (the reader is used only for its error slot and arena).
+//
+// A record's flattened part (models/record.h), whose entries stand in the
+// record's own mapping, is read and written by `FlatCodec<T>`:
+//   static bool read(reading::EventReader&, CollectedEntries&, T&);
+//   static std::size_t size(const T&);                  // entries written
+//   template <class W, class Key> static bool write(W&, const T&, Key&& key);
+// `write` calls `key(text)` before each entry's value. A part whose keys are
+// known from its type (a flattened record) lists them too:
+//   static constexpr std::array<std::string_view, N> keys;
 #pragma once
 
 #include <cstdint>
@@ -36,6 +45,13 @@ using Text = std::string_view;
 
 template <class T, class = void>
 struct Codec;
+
+// The keys a record's mapping holds outside its field table, each with its
+// value buffered, in text order: what its flattened part is read from.
+using CollectedEntries = std::vector<std::pair<Text, reading::Content>>;
+
+template <class T, class = void>
+struct FlatCodec;
 
 // Writes any value through its codec.
 template <class W, class T>
@@ -64,12 +80,11 @@ bool content_integer(reading::EventReader& r, const Content& c, T& out, std::str
     return reading::fail_content_type(r, c, expected);
   }
   if (fits) return true;
-  std::string shown = "integer `";
+  std::string shown;
   if (c.kind == Content::Kind::UInt)
-    reading::append_number_text(shown, c.u);
+    reading::describe_integer(r, shown, c.u);
   else
-    reading::append_number_text(shown, c.i);
-  shown += '`';
+    reading::describe_integer(r, shown, c.i);
   return r.fail(reading::invalid_value_message(shown, expected));
 }
 

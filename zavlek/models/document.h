@@ -22,7 +22,8 @@ struct Loaded {
 };
 
 // Reads and validates. On failure returns nothing and sets `error` to the
-// message a Python caller sees in its ValueError.
+// message a Python caller sees in its ValueError. Running out of memory
+// throws std::bad_alloc.
 template <class Root>
 std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error);
 

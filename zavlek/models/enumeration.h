@@ -94,21 +94,18 @@ constexpr std::string_view enum_name(E value) {
 
 namespace detail {
 
-// Matches a generic value against the table; on no match fills `shown` with
-// what the message shows of the value.
-bool match_enum(const reading::YamlValue& v, const std::string_view* names, std::size_t count,
-                std::size_t& code, std::string& shown);
+// Matches a generic value against the table of enumeration `enum_name`: the
+// code of the value, or 0 after failing with "invalid {enum_name} value: {}".
+std::size_t match_enum(reading::EventReader& r, std::string_view enum_name, const reading::YamlValue& v,
+                       const std::string_view* names, std::size_t count);
 
-std::string invalid_enum_message(std::string_view enum_name, std::string_view shown);
 std::string unset_enum_message(std::string_view enum_name, std::size_t code);
 
 template <class E>
 bool enum_from_value(reading::EventReader& r, const reading::YamlValue& v, E& out) {
   constexpr auto& names = enum_spec<E>.names;
-  std::size_t code = 0;
-  std::string shown;
-  if (!match_enum(v, names.data(), names.size(), code, shown))
-    return r.fail(invalid_enum_message(enum_spec<E>.name, shown));
+  std::size_t code = match_enum(r, enum_spec<E>.name, v, names.data(), names.size());
+  if (code == 0) return false;
   out = static_cast<E>(code);
   return true;
 }

@@ -14,8 +14,8 @@
 //     bool begin_struct(const RecordInfo&);
 //     bool field(const RecordInfo&, std::size_t index);   // then the value
 //     bool end_struct(const RecordInfo&);
-//   maps; `hint` is empty except for the run records, whose holder names
-//   the type the map stands for
+//   maps; `hint` is empty except for a record written as a map (one with a
+//   flattened part: the runs), whose holder names the type it stands for
 //     bool begin_map(std::string_view hint, std::size_t size);
 //     bool key(std::string_view key);                       // then the value
 //     bool end_map();

@@ -68,32 +68,25 @@ bool scalar_content(const TypedScalar& t, std::string_view text, Content& out) {
   }
 }
 
-void describe(const Content& c, std::string& out) {
+void describe(const EventReader& r, const Content& c, std::string& out) {
   switch (c.kind) {
     case Content::Kind::Unit:
       out += "unit value";
       break;
     case Content::Kind::Bool:
-      out += c.b ? "boolean `true`" : "boolean `false`";
+      describe_bool(r, out, c.b);
       break;
     case Content::Kind::UInt:
-      out += "integer `";
-      append_number_text(out, c.u);
-      out += '`';
+      describe_integer(r, out, c.u);
       break;
     case Content::Kind::Int:
-      out += "integer `";
-      append_number_text(out, c.i);
-      out += '`';
+      describe_integer(r, out, c.i);
       break;
     case Content::Kind::Float:
-      out += "floating point `";
-      append_description_float(out, c.f);
-      out += '`';
+      describe_float(r, out, c.f);
       break;
     case Content::Kind::String:
-      out += "string ";
-      append_debug_quoted(out, c.str);
+      describe_string(r, out, c.str);
       break;
     case Content::Kind::Seq:
       out += "sequence";
@@ -106,7 +99,7 @@ void describe(const Content& c, std::string& out) {
 
 bool fail_content_type(EventReader& r, const Content& c, std::string_view expected) {
   std::string m = "invalid type: ";
-  describe(c, m);
+  describe(r, c, m);
   m += ", expected ";
   m += expected;
   return r.fail(std::move(m));

@@ -11,8 +11,8 @@ namespace zavlek::reading {
 // from 0, the column in characters.
 struct TextMark {
   std::uint64_t index = 0;
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
 };
 
 class ReadError {

@@ -511,52 +511,7 @@ void append_json_float(std::string& out, double value) { append_short_float(out,
 
 void append_debug_quoted(std::string& out, std::string_view text) {
   out += '"';
-  const std::size_t n = text.size();
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    unsigned code;
-    std::size_t len = 1;
-    if (b >= 0x20 && b != '"' && b != '\\' && b < 0x7F) {
-      ++i;
-      continue;
-    }
-    if (b == 0x7F) {
-      code = b;
-    } else if (b >= 0x80) {
-      // C1 controls U+0080..U+009F are encoded as C2 80..C2 9F.
-      if (b == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
-          static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-        code = static_cast<unsigned char>(text[i + 1]);
-        len = 2;
-      } else {
-        ++i;
-        continue;
-      }
-    } else {
-      code = b;
-    }
-    out.append(text.data() + start, i - start);
-    switch (code) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      default: {
-        char buf[16] = {'\\', 'u', '{'};
-        auto r = std::to_chars(buf + 3, buf + sizeof buf, code, 16);
-        *r.ptr = '}';
-        out.append(buf, static_cast<std::size_t>(r.ptr + 1 - buf));
-        break;
-      }
-    }
-    i += len;
-    start = i;
-  }
-  out.append(text.data() + start, n - start);
+  for_each_debug_piece(text, [&](std::string_view piece) { out += piece; });
   out += '"';
 }
 

@@ -2,6 +2,8 @@
 // appear in messages and output.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -107,5 +109,57 @@ void append_json_float(std::string& out, double value);
 // Debug quoting of a text: in double quotes, with '"', '\\' and control
 // characters escaped (\n, \t, \r, \0, others as \u{hex}).
 void append_debug_quoted(std::string& out, std::string_view text);
+
+// The inside of the debug quoting of `text`, piece by piece: `piece(s)` for
+// each stretch of characters shown as they are and for each escape.
+template <class Piece>
+void for_each_debug_piece(std::string_view text, Piece&& piece) {
+  const std::size_t n = text.size();
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    unsigned code;
+    std::size_t len = 1;
+    if (b >= 0x20 && b != '"' && b != '\\' && b < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (b == 0x7F) {
+      code = b;
+    } else if (b >= 0x80) {
+      // C1 controls U+0080..U+009F are encoded as C2 80..C2 9F.
+      if (b == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+          static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+        code = static_cast<unsigned char>(text[i + 1]);
+        len = 2;
+      } else {
+        ++i;
+        continue;
+      }
+    } else {
+      code = b;
+    }
+    if (i > start) piece(text.substr(start, i - start));
+    switch (code) {
+      case '"': piece("\\\""); break;
+      case '\\': piece("\\\\"); break;
+      case '\n': piece("\\n"); break;
+      case '\t': piece("\\t"); break;
+      case '\r': piece("\\r"); break;
+      case '\0': piece("\\0"); break;
+      default: {
+        char buf[16] = {'\\', 'u', '{'};
+        auto r = std::to_chars(buf + 3, buf + sizeof buf, code, 16);
+        *r.ptr = '}';
+        piece(std::string_view(buf, static_cast<std::size_t>(r.ptr + 1 - buf)));
+        break;
+      }
+    }
+    i += len;
+    start = i;
+  }
+  if (n > start) piece(text.substr(start, n - start));
+}
 
 }  // namespace zavlek::reading

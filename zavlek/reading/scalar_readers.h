@@ -21,7 +21,18 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out);
 bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected);
 
 // Description of a typed scalar into `out`; false for TypedScalar::Invalid.
-bool describe_typed(const TypedScalar& t, std::string_view text, std::string& out);
+bool describe_typed(const EventReader& r, const TypedScalar& t, std::string_view text, std::string& out);
+
+// The descriptions of scalar values, each with the value quoted as
+// reading/quoted.h says: "boolean `true`", "integer `5`", "integer `{}` as
+// u128" (or i128), "floating point `1.5`", "string \"x\"".
+void describe_bool(const EventReader& r, std::string& out, bool value);
+void describe_integer(const EventReader& r, std::string& out, std::uint64_t value);
+void describe_integer(const EventReader& r, std::string& out, std::int64_t value);
+void describe_integer(const EventReader& r, std::string& out, u128 value);
+void describe_integer(const EventReader& r, std::string& out, i128 value);
+void describe_float(const EventReader& r, std::string& out, double value);
+void describe_string(const EventReader& r, std::string& out, std::string_view text);
 
 // Fails, at `e`, for a scalar that typing could not give a value of the
 // generic kinds: an integer beyond 64 bits ("invalid type: integer `{}` as

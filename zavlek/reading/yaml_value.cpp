@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "reading/collections.h"
+#include "reading/quoted.h"
 #include "reading/scalar_readers.h"
 #include "reading/seeded_hash.h"
 
@@ -108,7 +109,13 @@ std::string_view local_tag_name(std::string_view tag) {
   return tag;
 }
 
-std::string duplicate_entry_message(const YamlValue& key) {
+void append_number(QuoteWriter& q, const YamlValue& number) {
+  std::string text;
+  append_number_text(text, number);
+  q.text(text);
+}
+
+std::string duplicate_entry_message(const EventReader& r, const YamlValue& key) {
   using K = YamlValue::Kind;
   std::string m = "duplicate entry ";
   switch (key.kind) {
@@ -116,15 +123,16 @@ std::string duplicate_entry_message(const YamlValue& key) {
       m += "with null key";
       break;
     case K::Bool:
-      m += key.b ? "with key `true`" : "with key `false`";
+      m += "with key ";
+      append_quoted(r, m, [&](QuoteWriter& q) { q.text(key.b ? "`true`" : "`false`"); });
       break;
     case K::Number:
       m += "with key ";
-      append_number_text(m, key);
+      append_quoted(r, m, [&](QuoteWriter& q) { append_number(q, key); });
       break;
     case K::String:
       m += "with key ";
-      append_debug_quoted(m, key.str);
+      append_quoted(r, m, [&](QuoteWriter& q) { q.debug_quoted(key.str); });
       break;
     default:
       m += "in YAML map";
@@ -189,7 +197,7 @@ bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
       [&](const Event&) {
         key = YamlValue{};
         if (!read_generic(r, key, false)) return false;
-        if (index.contains_or_add(out.entries, key)) return r.fail(duplicate_entry_message(key));
+        if (index.contains_or_add(out.entries, key)) return r.fail(duplicate_entry_message(r, key));
         return true;
       },
       [&] {
@@ -252,20 +260,20 @@ bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
   return false;
 }
 
-void append_debug_key(std::string& out, const YamlValue& k) {
+void append_debug_key(QuoteWriter& q, const YamlValue& k) {
   using K = YamlValue::Kind;
   switch (k.kind) {
     case K::Bool:
-      out += k.b ? "true" : "false";
+      q.text(k.b ? "true" : "false");
       break;
     case K::Number:
-      append_number_text(out, k);
+      append_number(q, k);
       break;
     case K::String:
-      append_debug_quoted(out, k.str);
+      q.debug_quoted(k.str);
       break;
     default:
-      append_debug(out, k);
+      append_debug(q, k);
       break;
   }
 }
@@ -274,57 +282,51 @@ void append_debug_key(std::string& out, const YamlValue& k) {
 
 bool YamlValue::read(EventReader& r, YamlValue& out) { return read_generic(r, out, false); }
 
-void append_debug(std::string& out, const YamlValue& v) {
+void append_debug(QuoteWriter& q, const YamlValue& v) {
   using K = YamlValue::Kind;
   switch (v.kind) {
     case K::Null:
-      out += "Null";
+      q.text("Null");
       break;
     case K::Bool:
-      out += v.b ? "Bool(true)" : "Bool(false)";
+      q.text(v.b ? "Bool(true)" : "Bool(false)");
       break;
     case K::Number:
-      out += "Number(";
-      append_number_text(out, v);
-      out += ')';
+      q.text("Number(");
+      append_number(q, v);
+      q.text(")");
       break;
     case K::String:
-      out += "String(";
-      append_debug_quoted(out, v.str);
-      out += ')';
+      q.text("String(");
+      q.debug_quoted(v.str);
+      q.text(")");
       break;
     case K::Sequence:
-      out += "Sequence [";
+      q.text("Sequence [");
       for (std::size_t i = 0; i < v.items.size(); ++i) {
-        if (i) out += ", ";
-        append_debug(out, v.items[i]);
+        if (i) q.text(", ");
+        append_debug(q, v.items[i]);
       }
-      out += ']';
+      q.text("]");
       break;
     case K::Mapping:
-      out += "Mapping {";
+      q.text("Mapping {");
       for (std::size_t i = 0; i < v.entries.size(); ++i) {
-        if (i) out += ", ";
-        append_debug_key(out, v.entries[i].first);
-        out += ": ";
-        append_debug(out, v.entries[i].second);
+        if (i) q.text(", ");
+        append_debug_key(q, v.entries[i].first);
+        q.text(": ");
+        append_debug(q, v.entries[i].second);
       }
-      out += '}';
+      q.text("}");
       break;
     case K::Tagged:
-      out += "TaggedValue { tag: !";
-      out += v.str;
-      out += ", value: ";
-      append_debug(out, v.items.front());
-      out += " }";
+      q.text("TaggedValue { tag: !");
+      q.text(v.str);
+      q.text(", value: ");
+      append_debug(q, v.items.front());
+      q.text(" }");
       break;
   }
-}
-
-std::string debug_form(const YamlValue& v) {
-  std::string out;
-  append_debug(out, v);
-  return out;
 }
 
 }  // namespace zavlek::reading

@@ -1,10 +1,10 @@
-// expect: a record with a flattened part (a run) uses UnknownKeyPolicy::Collect
-#include "models/rir/base_run.h"
+// expect: kept keys go to a flattened part
+#include "models/record.h"
 
-struct R : zavlek::models::rir::Run {
+struct R {
   zavlek::models::Text a;
   static constexpr std::string_view kName = "R";
-  static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
+  static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Collect;
   static constexpr auto fields() { return std::tuple{zavlek::models::Field<&R::a>{"a", zavlek::models::Required}}; }
 };
 
