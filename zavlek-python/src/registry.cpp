@@ -15,9 +15,11 @@ PyObject* classes = nullptr;  // CLASSES: record name -> class
 std::vector<PyObject*> protected_classes;
 
 void publish(PyObject* name, PyObject* cls) {
-  // No package module: nothing is published. An import runs interpreted
-  // code: what else it raises (a signal handler's exception) is raised.
-  Ref module = if_present(PyImport_ImportModule("zavlek.rir"), PyExc_ImportError);
+  // A package module that fails to import publishes nothing, whatever it
+  // raised. An import runs interpreted code, so a signal's handler may run
+  // inside it: what such handlers raise by custom (KeyboardInterrupt,
+  // SystemExit: no `Exception`) is raised, never dropped.
+  Ref module = if_present(PyImport_ImportModule("zavlek.rir"), PyExc_Exception);
   if (!module) return;
   // The document classes share their names with the root records; a
   // record class must not take the place of a document class there.

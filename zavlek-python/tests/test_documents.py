@@ -476,6 +476,38 @@ def test_failed_root_build_leaves_the_instance_usable():
     )
 
 
+@pytest.mark.parametrize(
+    "raised, outcome",
+    [
+        # A package module that fails to import: records convert, unpublished.
+        ("ImportError('gone')", "converted free"),
+        ("RuntimeError('broken package')", "converted free"),
+        # What a signal's handler raises inside the import reaches the caller.
+        ("KeyboardInterrupt()", "raised KeyboardInterrupt"),
+        ("SystemExit(3)", "raised SystemExit"),
+    ],
+)
+def test_a_failed_import_of_the_package_module(tmp_path, raised, outcome):
+    (tmp_path / "zavlek").mkdir()
+    (tmp_path / "zavlek" / "rir.py").write_text("raise " + raised + "\n")
+    code = """
+        import sys
+        import zavlek._zavlek
+        LC = zavlek._zavlek.rir.LicenseClassifications
+        # The package module, from now on, is one that fails to import.
+        sys.modules.pop("zavlek.rir", None)
+        sys.modules["zavlek"].__path__.insert(0, sys.argv[1] + "/zavlek")
+        doc = LC.from_yaml_str("categories: [{name: free}]")
+        try:
+            print("converted", doc.categories[0].name)
+        except BaseException as error:
+            print("raised", type(error).__name__)
+        assert "zavlek.rir" not in sys.modules
+        """
+    result = run_python(code, tmp_path)
+    assert result.stdout.strip() == outcome, result.stderr
+
+
 def test_errors_on_first_access_without_package_module():
     # Without an importable zavlek.rir, records convert and nothing is published.
     code = textwrap.dedent(
