@@ -16,9 +16,11 @@ std::vector<PyObject*> protected_classes;
 
 void publish(PyObject* name, PyObject* cls) {
   // A package module that fails to import publishes nothing, whatever it
-  // raised. An import runs interpreted code, so a signal's handler may run
-  // inside it: what such handlers raise by custom (KeyboardInterrupt,
-  // SystemExit: no `Exception`) is raised, never dropped.
+  // raised. An import runs interpreted code, and with it any signal handler
+  // due: those due now run first, so that what they raise is not taken for
+  // the import's failure; what handlers raise by custom during the import
+  // itself (KeyboardInterrupt, SystemExit: no `Exception`) goes on too.
+  check_signals();
   Ref module = if_present(PyImport_ImportModule("zavlek.rir"), PyExc_Exception);
   if (!module) return;
   // The document classes share their names with the root records; a
