@@ -161,6 +161,30 @@ def bind(full_name, names, required, args, kwargs):
     return bound
 
 
+def takes_no_arguments(function):
+    """`function`, of `self` alone, as a method that refuses arguments with
+    the texts the interpreter gives for native methods of no arguments
+    ("keys() takes no arguments (1 given)", "keys() takes no keyword
+    arguments"). It bears the function's names, so that tracebacks and
+    help() show them, and shows its signature, as any wrapper does that
+    names the function it wraps (`__wrapped__`)."""
+    name = function.__name__
+
+    def method(self, *args, **kwargs):
+        if kwargs:
+            raise TypeError(name + "() takes no keyword arguments")
+        if args:
+            raise TypeError("%s() takes no arguments (%d given)" % (name, len(args)))
+        return function(self)
+
+    method.__code__ = method.__code__.replace(co_name=name)
+    method.__name__ = name
+    method.__qualname__ = function.__qualname__
+    method.__doc__ = function.__doc__
+    method.__wrapped__ = function
+    return method
+
+
 # --- Texts handed over from C++ -------------------------------------------------------
 # A large text made in C++ (a document's JSON) reaches the interpreter as a
 # one-shot buffer of the C++ text itself (handover.h), decoded here into

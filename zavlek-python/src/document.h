@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/growing_text.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -33,12 +34,12 @@ class LoadedDocument {
   // The compact JSON text of the root record, which the interpreted code
   // makes the root Object of, checked against the description of its
   // records (writer.h); raises ValueError when a writer fails.
-  virtual std::string plain_text() const = 0;
+  virtual json::GrowingText plain_text() const = 0;
   // The description of the root record (description.h), in its interpreted
   // form. Borrowed.
   virtual PyObject* root_shape() const = 0;
   // The pretty JSON text; false with `error` set when a writer fails.
-  virtual bool to_json(std::string& out, std::string& error) const = 0;
+  virtual bool to_json(json::GrowingText& out, std::string& error) const = 0;
 };
 
 // Reads (and validates) one document kind. Returns null with `error` set to

@@ -81,7 +81,8 @@ PyObject* load(PyObject*, PyObject* args) {
 // json_text(handle): the pretty JSON text, as a one-shot buffer.
 PyObject* json_text(PyObject*, PyObject* handle) {
   return guard<PyObject*>(nullptr, [&] {
-    std::string text, error;
+    json::GrowingText text;
+    std::string error;
     if (!document_of(handle).to_json(text, error)) raise_text(PyExc_ValueError, error);
     return text_buffer(std::move(text));
   });
@@ -91,7 +92,7 @@ PyObject* json_text(PyObject*, PyObject* handle) {
 // one-shot buffer. What the interpreter makes of it is reported here.
 PyObject* plain_text(PyObject*, PyObject* handle) {
   return guard<PyObject*>(nullptr, [&] {
-    std::string text = document_of(handle).plain_text();
+    json::GrowingText text = document_of(handle).plain_text();
     report_memory(tree_bytes(text.size()));
     return text_buffer(std::move(text));
   });

@@ -81,9 +81,11 @@ def document_class(index, name, natives):
         except UnicodeEncodeError as error:
             raise add_note(error, "path")
 
+    @takes_no_arguments
     def to_json(self):
         return decoded(json_text(receiver(self)))
 
+    @takes_no_arguments
     def to_dict(self):
         """The model as nested plain `dict`s and lists."""
         handle = receiver(self)
@@ -94,15 +96,19 @@ def document_class(index, name, natives):
         # made of, without making any Object.
         return read_json(plain_text(handle))
 
+    @takes_no_arguments
     def keys(self):
         return object_keys(node(self))
 
+    @takes_no_arguments
     def items(self):
         return object_items(node(self))
 
+    @takes_no_arguments
     def __dir__(self):
         return DOCUMENT_NAMES + object_keys(node(self))
 
+    @takes_no_arguments
     def __reduce__(self):
         # Pickling and copying are refused (cannot_pickle).
         receiver(self)
@@ -168,8 +174,9 @@ def document_class(index, name, natives):
     }
     for attribute in namespace.values():
         function = getattr(attribute, "__func__", attribute)
-        if callable(function):
+        while callable(function):
             function.__qualname__ = name + "." + function.__name__
+            function = getattr(function, "__wrapped__", None)
     cls = CheckedClass(name, (object,), namespace)
     get_handle = cls.__dict__["handle"].__get__
     set_handle = cls.__dict__["handle"].__set__

@@ -1,6 +1,5 @@
 #include "handover.h"
 
-#include <string>
 #include <utility>
 
 #include "memory.h"
@@ -11,7 +10,7 @@ namespace {
 
 struct TextBufferData {
   PyObject_HEAD
-  std::string* text;  // null once handed over
+  json::GrowingText* text;  // null once handed over
 };
 
 int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {
@@ -55,9 +54,10 @@ PyTypeObject* ready_text_buffer_type() {
 
 }  // namespace
 
-PyObject* text_buffer(std::string text) {
+PyObject* text_buffer(json::GrowingText text) {
+  text.shrink_to_fit();
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
-  reinterpret_cast<TextBufferData*>(buffer.get())->text = new std::string(std::move(text));
+  reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
   report_objects(1);
   return buffer.release();
 }

@@ -13,12 +13,14 @@
 
 #include <Python.h>
 
-#include <string>
+#include "json/growing_text.h"
 
 namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
 // the buffer protocol, and frees it when the first view of it is released.
-PyObject* text_buffer(std::string text);
+// The room past the text is given back first: the text is held while the
+// interpreter makes its own copy.
+PyObject* text_buffer(json::GrowingText text);
 
 }  // namespace zavlek::py

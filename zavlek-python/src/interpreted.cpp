@@ -48,8 +48,12 @@ PyObject* run_sources() {
 
 }  // namespace
 
-PyObject* interpreted(const char* name) {
+void run_interpreted_code() {
   if (namespace_dict == nullptr) namespace_dict = run_sources();
+}
+
+PyObject* interpreted(const char* name) {
+  if (namespace_dict == nullptr) throw std::logic_error("the interpreted code is used before the module's start-up");
   PyObject* found = PyDict_GetItemString(namespace_dict, name);
   if (found == nullptr) throw std::logic_error(std::string("the interpreted code defines no ") + name);
   return found;

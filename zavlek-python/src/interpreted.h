@@ -18,8 +18,12 @@
 
 namespace zavlek::py {
 
+// Runs the interpreted code, once per process (at start-up, start_up.h).
+// Raises what it raises; it is run again next time then.
+void run_interpreted_code();
+
 // A name the interpreted code defines (borrowed: it lives for the whole
-// process). The code is run on first use.
+// process). Looking it up runs no interpreted code.
 PyObject* interpreted(const char* name);
 
 // Makes the interpreted code of an already loaded `_zavlek` the one this

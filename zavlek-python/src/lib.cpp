@@ -8,6 +8,7 @@
 #include "document.h"
 #include "interpreted.h"
 #include "py.h"
+#include "start_up.h"
 
 namespace zavlek::py {
 
@@ -57,6 +58,9 @@ void add_to_module(PyObject* module, const char* name, PyObject* value) {
 
 int exec_module(PyObject* module) {
   return guard<int>(-1, [&] {
+    // What the calls of the module take from the interpreter, and the texts
+    // of its errors, this first one's too.
+    take_from_interpreter();
     if (!PyModule_Check(module)) raise_type_mismatch(module, "module");
     Ref rir = Ref::checked(PyModule_New("rir"));
     add_to_module(rir.get(), "Object", object_class());

@@ -20,12 +20,16 @@ namespace zavlek::py {
 // collector sees (its twin and its slots); measured, for the common kinds.
 constexpr std::size_t kObjectBytes = 160;
 
+// Reads from the collector what the reports are scaled by (memory.cpp);
+// once, at start-up (start_up.h). Until then reports are taken as they are.
+void measure_collector();
+
 // Reports `bytes` of memory that the collector cannot see, made now.
 void report_memory(std::size_t bytes);
 
-// Null while the collector's figures that the reports are scaled by are
-// found (its nursery size, from PyPy's gc.get_stats()); else what is done
-// without them, which a test reports as a fast path lost.
+// Null when the collector's figures that the reports are scaled by were
+// found at start-up (its nursery size, from PyPy's gc.get_stats()); else
+// what is done without them, which a test reports as a fast path lost.
 const char* collector_slow_path();
 
 // Reports `count` objects made through the C API, and `bytes` of text or

@@ -95,24 +95,30 @@ class Object(metaclass=CheckedClass):
         _receiver(self)
         return get_type_name(self)
 
+    @takes_no_arguments
     def __dir__(self):
         return FIXED_NAMES + list(_names(self))
 
+    @takes_no_arguments
     def keys(self):
         """The field names, in the order they are declared on the model."""
         return list(_names(self))
 
+    @takes_no_arguments
     def values(self):
         return list(_fields(self).values())
 
+    @takes_no_arguments
     def items(self):
         return list(_fields(self).items())
 
+    @takes_no_arguments
     def to_dict(self):
         """A plain, recursively converted `dict` \u2014 handy for `json.dumps` or `pprint`."""
         # Nested records not made yet hold plain values already.
         return plain_fields(_names(self), 0)
 
+    @takes_no_arguments
     def __reduce__(self):
         # Pickling and copying are refused (cannot_pickle). Only this is
         # defined, so a subclass that defines its own still decides.

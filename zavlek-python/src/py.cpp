@@ -27,6 +27,14 @@ void set_panic(const char* what) noexcept {
   Py_DECREF(message);
 }
 
+Ref if_present(PyObject* result, PyObject* absent) {
+  if (result == nullptr) {
+    if (!PyErr_ExceptionMatches(absent)) raise();
+    PyErr_Clear();
+  }
+  return Ref::steal(result);
+}
+
 // --- Texts --------------------------------------------------------------------
 
 std::string_view utf8(PyObject* s) {

@@ -74,6 +74,13 @@ class Ref {
   PyObject* p_ = nullptr;
 };
 
+// The result of a C API call that fails when what it looks for is not there
+// (an attribute, a module): null, with the exception cleared, when the
+// failure is an instance of `absent`. Any other failure is raised: the call
+// may have run interpreted code, and with it the handlers of the signals
+// that arrived meanwhile, whose exceptions must reach the caller.
+Ref if_present(PyObject* result, PyObject* absent);
+
 // Sets the panic exception with `what` as its message.
 void set_panic(const char* what) noexcept;
 // The panic exception class (created once per process).

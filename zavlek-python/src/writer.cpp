@@ -28,8 +28,7 @@ std::string shown(const Shape& shape) {
 
 }  // namespace
 
-PyWriter::PyWriter(const Shape& shape, std::size_t expected_size)
-    : json_(json::JsonWriter::Style::Compact, expected_size), top_(shape) {}
+PyWriter::PyWriter(const Shape& shape) : json_(json::JsonStyle::Compact), top_(shape) {}
 
 bool PyWriter::failed(std::string message) {
   if (!failed_) {
@@ -209,7 +208,7 @@ bool PyWriter::end_seq() {
 
 bool PyWriter::fail(std::string_view message) { return failed(std::string(message)); }
 
-std::string PyWriter::take() {
+json::GrowingText PyWriter::take() {
   if (!failed_ && (!frames_.empty() || !written_)) failed("the writer did not complete a value");
   if (failed_) raise_text(PyExc_ValueError, message_);
   return json_.take();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "description.h"
+#include "json/growing_text.h"
 #include "json/json_writer.h"
 #include "models/writer.h"
 
@@ -24,9 +25,8 @@ namespace zavlek::py {
 
 class PyWriter {
  public:
-  // `shape`: what the one value written holds. `expected_size`: room for that
-  // much text is made at once (json::JsonWriter).
-  explicit PyWriter(const Shape& shape, std::size_t expected_size = 0);
+  // `shape`: what the one value written holds.
+  explicit PyWriter(const Shape& shape);
 
   bool null();
   bool boolean(bool value);
@@ -52,7 +52,7 @@ class PyWriter {
   // The text of the one complete value written. Raises the failure (a
   // message as ValueError) when writing failed or nothing complete was
   // written.
-  std::string take();
+  json::GrowingText take();
 
  private:
   enum class Kind : std::uint8_t { Record, Map, Seq };
@@ -72,7 +72,10 @@ class PyWriter {
   bool mismatch(std::string_view what, const Shape& described);
   bool failed(std::string message);
 
-  json::JsonWriter json_;
+  // The text starts small and grows without being copied: its size has
+  // little to do with the YAML text's, which may hold large values that the
+  // records skip.
+  json::BasicJsonWriter<json::GrowingText> json_;
   const Shape& top_;
   std::vector<Frame> frames_;
   bool written_ = false;  // a complete value stands at the top level

@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "interpreted.h"
 #include "memory.h"
 #include "py.h"
+#include "start_up.h"
 #include "writer.h"
 
 namespace {
@@ -124,7 +126,7 @@ bool write_edges(W& w) {
 }
 
 // A case's values written through the Python writer: their text, checked.
-std::string written(std::string_view which, const Shape*& shape) {
+zavlek::json::GrowingText written(std::string_view which, const Shape*& shape) {
   if (which == "sample") {
     shape = &kinds().record_shape;
     PyWriter w(*shape);
@@ -151,7 +153,7 @@ std::string written(std::string_view which, const Shape*& shape) {
 
 // What the module makes of the text: Objects (every one of them made), or
 // with `plain` the dicts and lists a document's to_dict reads.
-PyObject* made(std::string text, const Shape& shape, bool plain_values = false) {
+PyObject* made(zavlek::json::GrowingText text, const Shape& shape, bool plain_values = false) {
   using zavlek::py::interpreted;
   const zavlek::py::Ref buffer = zavlek::py::Ref::steal(zavlek::py::text_buffer(std::move(text)));
   if (plain_values) return zavlek::py::call(interpreted("read_json"), buffer.get()).release();
@@ -162,7 +164,7 @@ PyObject* made(std::string text, const Shape& shape, bool plain_values = false) 
 PyObject* sample(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, [] {
     const Shape* shape = nullptr;
-    std::string text = written("sample", shape);
+    zavlek::json::GrowingText text = written("sample", shape);
     return made(std::move(text), *shape);
   });
 }
@@ -182,7 +184,7 @@ PyObject* many(PyObject*, PyObject* arg) {
 PyObject* scalars(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, [] {
     const Shape* shape = nullptr;
-    std::string text = written("scalars", shape);
+    zavlek::json::GrowingText text = written("scalars", shape);
     return made(std::move(text), *shape);
   });
 }
@@ -191,7 +193,7 @@ PyObject* scalars(PyObject*, PyObject*) {
 PyObject* edges(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, [] {
     const Shape* shape = nullptr;
-    std::string text = written("edges", shape);
+    zavlek::json::GrowingText text = written("edges", shape);
     return made(std::move(text), *shape);
   });
 }
@@ -201,7 +203,7 @@ PyObject* edges(PyObject*, PyObject*) {
 PyObject* plain_values(PyObject*, PyObject* arg) {
   return guard<PyObject*>(nullptr, [&] {
     const Shape* shape = nullptr;
-    std::string text = written(zavlek::py::utf8(arg), shape);
+    zavlek::json::GrowingText text = written(zavlek::py::utf8(arg), shape);
     return made(std::move(text), *shape, true);
   });
 }
@@ -283,6 +285,22 @@ PyObject* slow_paths(PyObject*, PyObject*) {
   });
 }
 
+// with_signal(signum, function, *args) -> function(*args), with the signal
+// `signum` sent to this process first: it arrives before the call starts,
+// and no interpreted code runs in between, so its handler is pending while
+// the call runs, as if the signal had arrived in the middle of it.
+PyObject* with_signal(PyObject*, PyObject* args) {
+  return guard<PyObject*>(nullptr, [&] {
+    using zavlek::py::Ref;
+    if (PyTuple_GET_SIZE(args) < 2) zavlek::py::raise_text(PyExc_TypeError, "with_signal(signum, function, *args)");
+    const long signum = PyLong_AsLong(PyTuple_GET_ITEM(args, 0));
+    if (signum == -1 && PyErr_Occurred()) zavlek::py::raise();
+    Ref rest = Ref::checked(PyTuple_GetSlice(args, 2, PyTuple_GET_SIZE(args)));
+    if (std::raise(static_cast<int>(signum)) != 0) zavlek::py::raise_text(PyExc_OSError, "raise failed");
+    return zavlek::py::check(PyObject_Call(PyTuple_GET_ITEM(args, 1), rest.get(), nullptr));
+  });
+}
+
 // panic() -> raises the panic exception from an unexpected C++ exception.
 PyObject* panic(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, []() -> PyObject* { throw std::logic_error("internal fault for the test"); });
@@ -298,6 +316,7 @@ PyMethodDef methods[] = {
     {"make", make, METH_VARARGS, nullptr},
     {"slow_paths", slow_paths, METH_NOARGS, nullptr},
     {"panic", panic, METH_NOARGS, nullptr},
+    {"with_signal", with_signal, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -317,6 +336,7 @@ PyMODINIT_FUNC PyInit__zavlek_hooks(void) {
     Ref keys = Ref::checked(PyObject_GetAttrString(object.get(), "keys"));
     Ref names = Ref::checked(PyObject_GetAttrString(keys.get(), "__globals__"));
     zavlek::py::adopt_interpreted(names.get());
+    zavlek::py::take_from_interpreter();
     return zavlek::py::check(PyModule_Create(&module_def));
   });
 }
