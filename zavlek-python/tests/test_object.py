@@ -1,3 +1,4 @@
+import inspect
 import math
 
 import pytest
@@ -200,6 +201,19 @@ def test_mapping_views():
     assert obj["x"] == 1
     assert obj.y == "s"
     assert "x" in obj and "z" not in obj
+
+
+@pytest.mark.parametrize("name", ["keys", "values", "items", "to_dict", "__dir__"])
+def test_methods_of_no_arguments_refuse_arguments_as_native_methods_do(name):
+    method = getattr(sample(), name)
+    with pytest.raises(TypeError) as info:
+        method(1)
+    assert str(info.value) == "%s() takes no arguments (1 given)" % name
+    with pytest.raises(TypeError) as info:
+        method(1, x=2)
+    assert str(info.value) == "%s() takes no keyword arguments" % name
+    assert str(inspect.signature(method)) == "()"
+    assert (method.__name__, method.__qualname__) == (name, "Object." + name)
 
 
 def test_views_are_new_lists():
