@@ -34,9 +34,9 @@ and the median of several runs:
   same walk over its dicts, and the same without the load; the memory of
   the walked tree against json.loads's tree; a field of an Object already
   made, by key and by name, against a key of a dict; the memory that two
-  records (one read, one not) kept from a dropped document hold; and the
-  resident size over a loop that loads the file and reads one value seven
-  levels down, without gc.collect().
+  records (one read, one not) kept from a dropped document hold, against
+  what the document held; and the resident size over a loop that loads the
+  file and reads one value seven levels down, without gc.collect().
 """
 import argparse
 import gc
@@ -70,7 +70,7 @@ GOALS = {
     "walked_memory": (1.5, "the walked Object tree / json.loads tree, memory"),
     "object_key": (2.0, "a field of an Object already made, obj[key] / a dict's d[key], time"),
     "object_name": (2.0, "  by name, obj.name / d[key]"),
-    "kept": (1.0, "memory two records (one read, one not) kept from a dropped document hold, MB"),
+    "kept": (0.05, "memory two records (one read, one not) kept from a dropped document hold / the document's"),
     "deep_loop": (1.1, "loop loading the file and reading 7 levels deep: resident size, last quarter / first quarter"),
 }
 # The browsing rows, measured at the --browse-sizes.
@@ -324,7 +324,7 @@ def cell(key, value):
     if key in ("to_json", "cpp_write"):
         return "%.0f MB/s" % value
     if key == "kept":
-        return "%.1f MB" % value
+        return "%.3fx" % value
     return "%.2fx" % value
 
 
@@ -440,7 +440,8 @@ def print_table(results, runs, elapsed, load):
 
     for key in ("browse", "browse_without_load", "walked_memory", "object_key", "object_name"):
         measures[key] = lambda r, key=key: browsing(r)[key]
-    measures["kept"] = lambda r: max(0, r["browsing"]["kept"]["held"] - r["browsing"]["kept"]["control"]) / 2**20
+    measures["kept"] = lambda r: max(0, r["browsing"]["kept"]["held"] - r["browsing"]["kept"]["control"]) / \
+        r["browsing"]["kept"]["loaded"]
     measures["deep_loop"] = lambda r: loop_growth(r["browsing"]["loop"]["series"])
     rows = {key: [figure(measures[key], r) for r in results] for key in GOALS}
 
@@ -455,7 +456,7 @@ def print_table(results, runs, elapsed, load):
             target = "no goal"
         else:
             target = ("at least %g" if key in AT_LEAST else "at most %g") % goal
-            target += " MB/s" if key in ("to_json", "cpp_write") else " MB" if key == "kept" else "x"
+            target += " MB/s" if key in ("to_json", "cpp_write") else "x"
         print("| %s | %s | %s | %s |" % (label, target, " | ".join(cell(key, v) for v in rows[key]),
                                          verdict(key, rows[key])))
     if len(results) >= 2:

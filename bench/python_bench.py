@@ -262,24 +262,28 @@ def warm_up(load, text, Object):
 def measure_tree(path, walked):
     """The memory of json.loads's tree of the document's JSON text, or with
     `walked` of the document's Object tree once every field of every Object
-    has been read; each alone in its interpreter, warmed up on the document
-    itself (what the first reading makes once, record classes and compiled
-    code, is no part of a tree)."""
+    has been read; each alone in its interpreter, warmed up by a walk of
+    each (what the first reading makes once, record classes and compiled
+    code, is no part of a tree). Small documents make several trees, kept
+    together, so that what the allocator has in hand does not hide them."""
     import zavlek.rir
 
     Object = zavlek.rir.Object
     load = lambda: zavlek.rir.RirResult.from_yaml_file(path)  # noqa: E731
     text = load().to_json()
-    warm_up(load, text, Object)
-    doc = load()
+    walk(json.loads(text), Object)
+    walk(dict(load().items()), Object)
+    copies = max(1, int(40e6 / len(text)))
+    docs = [load() for _ in range(copies)] if walked else None
     base = allocated()
     if walked:
-        walk(dict(doc.items()), Object)
-        tree = None
+        for doc in docs:
+            walk(dict(doc.items()), Object)
+        trees = None
     else:
-        tree = json.loads(text)
-    held = allocated() - base
-    del tree
+        trees = [json.loads(text) for _ in range(copies)]
+    held = (allocated() - base) / copies
+    del trees, docs
     return {"memory": held}
 
 

@@ -152,8 +152,8 @@ const Shape* codec_shape() {
 
 }  // namespace detail
 
-// The shape of a value of type T written as a record's field is (a
-// document's root), every kind below it described.
+// The shape of a value of type T written as a record's field (a document's
+// root is written so), every kind below it described.
 template <class T>
 const Shape& field_shape() {
   static const Shape* const shape = [] {

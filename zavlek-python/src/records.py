@@ -1,7 +1,7 @@
 # The records of documents as Objects: the registry of the classes made
 # from Object (one per record name), the kinds of records that documents
 # hold, and the making of a document's Objects from the compact JSON text
-# its records are written to (interpreted.cpp hands it over).
+# its records are written to (writer.h; documents.cpp hands it over).
 #
 # The interpreter's JSON reader makes the dicts and lists of the text (what
 # `json.loads` makes); the description of each record kind, derived in C++
@@ -36,13 +36,16 @@ def protect_from_publication(cls):
 
 
 def publish(name, cls):
+    # A package module that fails to import publishes nothing, whatever it
+    # raised; what signal handlers raise by custom during the import
+    # (KeyboardInterrupt, SystemExit: no `Exception`) goes on.
     try:
         module = import_module("zavlek.rir")
     except Exception:
-        return  # no package module: nothing is published
+        return
     try:
         current = getattr(module, name)
-    except Exception:
+    except AttributeError:
         pass
     else:
         for kept in PROTECTED:
@@ -139,13 +142,21 @@ def describe(kinds, root):
 # be taken again.
 
 
-def made_record(raw, kind):
-    """The Object of a record's dict, its nested records to be made when it is
-    first read."""
+def record_class(kind):
+    """The registered class of a record kind (kept with the kind: the
+    registry never changes an entry)."""
     cls = kind.cls
     if cls is None:
         cls = kind.cls = class_for(kind.name)
+    return cls
+
+
+def made_record(raw, kind):
+    """The Object of a record's dict, its nested records to be made when it is
+    first read."""
+    cls = record_class(kind)
     if constructs_itself(cls):
+        # Its class is called with the fields, as Python would call it.
         made_fields(raw, kind.nested)
         return cls(kind.name, raw)
     return new_object(cls, kind.name, raw, kind if kind.nested else None)
@@ -155,9 +166,7 @@ def settled_record(raw, kind):
     """The Object of a record's dict, made after the records it holds, as a
     record is written after its fields."""
     made_fields(raw, kind.nested)
-    cls = kind.cls
-    if cls is None:
-        cls = kind.cls = class_for(kind.name)
+    cls = record_class(kind)
     if constructs_itself(cls):
         return cls(kind.name, raw)
     return new_object(cls, kind.name, raw, None)

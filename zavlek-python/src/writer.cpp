@@ -90,11 +90,6 @@ bool PyWriter::i64(std::int64_t value) { return scalar(begin_value()) && json_.i
 bool PyWriter::f64(double value) { return scalar(begin_value()) && json_.f64(value); }
 bool PyWriter::str(std::string_view value) { return scalar(begin_value()) && json_.str(value); }
 
-bool PyWriter::open_record(const RecordKind* kind) {
-  frames_.push_back(Frame{Kind::Record, kind, nullptr, 0, nullptr});
-  return true;
-}
-
 bool PyWriter::begin_struct(const RecordInfo& info) {
   const Shape* shape = begin_value();
   if (shape == nullptr) return false;
@@ -107,7 +102,8 @@ bool PyWriter::begin_struct(const RecordInfo& info) {
     }
   }
   if (kind == nullptr) return mismatch("record " + std::string(info.name), *shape);
-  return open_record(kind) && json_.begin_struct(info);
+  frames_.push_back(Frame{Kind::Record, kind, nullptr, 0, nullptr});
+  return json_.begin_struct(info);
 }
 
 bool PyWriter::field(const RecordInfo& info, std::size_t index) {

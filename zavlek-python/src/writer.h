@@ -68,7 +68,6 @@ class PyWriter {
   // failure.
   const Shape* begin_value();
   bool scalar(const Shape* shape);
-  bool open_record(const RecordKind* kind);
   bool mismatch(std::string_view what, const Shape& described);
   bool failed(std::string message);
 
