@@ -159,9 +159,10 @@ install: build-python
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 # Every goal of loading, converting and exporting RIR results at 10, 100 and
-# 500 MB, printed as one table (bench/goals.py; about twenty minutes,
-# several gigabytes of memory at 500 MB). BENCH_ARGS passes options to it,
-# e.g. BENCH_ARGS="--sizes 10,100 --runs 3".
+# 500 MB, and of browsing them at 1, 20 and 100 MB, printed as one table
+# (bench/goals.py; about twenty-five minutes, several gigabytes of memory at
+# 500 MB). BENCH_ARGS passes options to it, e.g.
+# BENCH_ARGS="--sizes 10,100 --browse-sizes 1,20 --runs 3".
 bench:
 	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(BENCH_PACKAGES)"
 	@$(MAKE) --no-print-directory build
