@@ -1,13 +1,12 @@
 #include "json/json_writer.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "reading/scalar.h"
+#include "base/number_text.h"
 
 namespace zavlek::json {
 
@@ -122,16 +121,12 @@ bool JsonWriter::boolean(bool value) {
 }
 
 bool JsonWriter::u64(std::uint64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  base::append_number_text(out_, value);
   return true;
 }
 
 bool JsonWriter::i64(std::int64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  base::append_number_text(out_, value);
   return true;
 }
 
@@ -141,7 +136,7 @@ bool JsonWriter::f64(double value) {
     out_ += std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
     return true;
   }
-  reading::append_json_float(out_, value);
+  base::append_json_float(out_, value);
   return true;
 }
 

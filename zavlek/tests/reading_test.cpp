@@ -268,6 +268,37 @@ TEST(Reading, AliasesReplayAnchoredNodes) {
             "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 18");
 }
 
+// A generic mapping finds a repeated key among few keys by comparing them
+// and among many through its hash table: keys of every kind, the repeat
+// early or late, after keys that differ only in kind (1, "1", 1.0).
+TEST(Reading, GenericMappingsFindRepeatedKeys) {
+  const struct {
+    const char* key;
+    const char* shown;
+  } keys[] = {
+      {"k", "with key \"k\""}, {"7", "with key 7"},         {"-7", "with key -7"},
+      {"0.5", "with key 0.5"},   {".nan", "with key .nan"},   {"true", "with key `true`"},
+      {"~", "with null key"},    {"[a, 1]", "in YAML map"},   {"{a: 1}", "in YAML map"},
+      {"!t x", "in YAML map"},
+  };
+  for (const std::size_t before : {std::size_t{0}, std::size_t{3}, std::size_t{40}}) {
+    std::string others;
+    for (std::size_t i = 0; i < before; ++i) {
+      const std::string n = std::to_string(100 + i);
+      others += n + ": 0, '" + n + "': 0, " + n + ".0e0: 0, ";
+    }
+    for (const auto& k : keys) {
+      SCOPED_TRACE(std::string(k.key) + " after " + std::to_string(3 * before));
+      const std::string once = std::string(k.key) + ": 1";
+      EXPECT_EQ(read_error<YamlValue>("{" + others + once + "}"), "<ok>");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + once + ", " + others + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + others + once + ", " + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+    }
+  }
+}
+
 TEST(Reading, SelfReferenceTerminates) {
   EXPECT_EQ(read_error<YamlValue>("&a [*a]"), "recursion limit exceeded");
   EXPECT_EQ(read_error<YamlValue>("x: &a [*a]"), "recursion limit exceeded at line 1 column 4");
