@@ -21,8 +21,7 @@ namespace zavlek::models {
 // - a type with an `identity()` member by what that returns (a package by
 //   its identifier);
 // - a record that declares `static constexpr bool kFieldIdentity = true` by
-//   every field of its table (models/value.h); it may name the fields its
-//   hash is taken from with `hash_key()` (equal elements have equal keys);
+//   every field of its table (models/value.h);
 // - any other value by itself.
 // A record held in a set must say which, so that no set silently compares
 // records by a rule nobody chose. Elements come from the document, so hashes
@@ -32,18 +31,12 @@ struct Identity {
   static_assert(!requires { T::fields(); } || requires { requires T::kFieldIdentity; },
                 "a record held in a set or used as a map key declares identity() or "
                 "`static constexpr bool kFieldIdentity = true`");
-  static std::size_t hash(const T& v) {
-    if constexpr (requires { v.hash_key(); })
-      return value_hash(v.hash_key());
-    else
-      return value_hash(v);
-  }
+  static std::size_t hash(const T& v) { return value_hash(v); }
   static bool equal(const T& a, const T& b) { return value_equal(a, b); }
 };
 
 template <class T>
 struct Identity<T, std::void_t<decltype(std::declval<const T&>().identity())>> {
-  using Key = std::decay_t<decltype(std::declval<const T&>().identity())>;
   static std::size_t hash(const T& v) { return value_hash(v.identity()); }
   static bool equal(const T& a, const T& b) { return value_equal(a.identity(), b.identity()); }
 };

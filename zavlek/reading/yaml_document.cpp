@@ -16,7 +16,7 @@
 namespace zavlek::reading {
 
 TextMark YamlDocument::mark(const Event& e) const {
-  return TextMark{0, e.line | (std::uint64_t{e.high} >> 4) << 32, e.column | std::uint64_t{e.high & 0xFu} << 32};
+  return TextMark{e.line | (std::uint64_t{e.high} >> 4) << 32, e.column | std::uint64_t{e.high & 0xFu} << 32};
 }
 
 std::string_view YamlDocument::tag_text(std::size_t index) const {
@@ -174,8 +174,8 @@ struct Loader::Impl {
   ReadError syntax_error() const {
     std::string problem = parser.problem ? parser.problem : "unknown YAML error";
     std::string context = parser.context ? parser.context : "";
-    TextMark pm{parser.problem_mark.index, parser.problem_mark.line, parser.problem_mark.column};
-    TextMark cm{parser.context_mark.index, parser.context_mark.line, parser.context_mark.column};
+    TextMark pm{parser.problem_mark.line, parser.problem_mark.column};
+    TextMark cm{parser.context_mark.line, parser.context_mark.column};
     return ReadError::syntax(std::move(problem), pm, parser.problem_offset, std::move(context), cm);
   }
 

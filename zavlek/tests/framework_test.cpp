@@ -95,7 +95,6 @@ struct Finding {
     };
   }
   static constexpr bool kFieldIdentity = true;
-  auto hash_key() const { return std::tie(license); }
 };
 
 struct Findings {

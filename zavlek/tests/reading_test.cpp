@@ -239,9 +239,9 @@ TEST(Reading, LengthsAndPositionsPast32Bits) {
   EXPECT_FALSE(e.set_position(k36, 0));
   EXPECT_FALSE(e.set_position(0, k36));
 
-  EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{0, k32, k32 + 6}, "a").display(),
+  EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{k32, k32 + 6}, "a").display(),
             "a: m at line 4294967297 column 4294967303");
-  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{0, k32, 0}, 0, "c", reading::TextMark{0, 0, k32})
+  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{k32, 0}, 0, "c", reading::TextMark{0, k32})
                 .display(),
             "p at line 4294967297 column 1, c at line 1 column 4294967297");
 }
