@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/growing_text.h"
 #include "object.h"
 #include "py.h"
 
@@ -35,10 +36,10 @@ class LoadedDocument {
   // nested in it are deferred, kept alive by `owner` (which owns this).
   virtual Ref build_root(const Owner& owner) const = 0;
   // The pretty JSON text; false with `error` set when a writer fails.
-  virtual bool to_json(std::string& out, std::string& error) const = 0;
+  virtual bool to_json(json::GrowingText& out, std::string& error) const = 0;
   // The compact JSON text that the interpreter's JSON reader turns into the
   // document's plain dicts and lists (plain.h); as to_json.
-  virtual bool to_plain_json(std::string& out, std::string& error) const = 0;
+  virtual bool to_plain_json(json::GrowingText& out, std::string& error) const = 0;
 };
 
 // Reads (and validates) one document kind. Returns null with `error` set to

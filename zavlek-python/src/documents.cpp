@@ -41,6 +41,9 @@ struct DocumentData {
   // may outlive the instance.
   Owner* owner;
   PyObject* root;  // the cached root Object, or null before the first build
+  // Whether a part of the root's tree (a value of the root) has been handed
+  // out: from then on Python code may have changed its lists and dicts.
+  bool handed_out;
 };
 
 // The receiver of a method or slot of class K. PyPy's slot wrappers do not
@@ -70,6 +73,14 @@ ObjectData* node(PyObject* self) {
   return object_data(d->root);
 }
 
+// The root Object, for an operation that hands out a value of it.
+template <int K>
+ObjectData* handing_out(PyObject* self) {
+  ObjectData* root = node<K>(self);
+  reinterpret_cast<DocumentData*>(self)->handed_out = true;
+  return root;
+}
+
 PyObject* new_document(int index, Source source) {
   const DocumentKind& kind = document_kinds[index];
   if (kind.load == nullptr) {
@@ -92,6 +103,7 @@ PyObject* new_document(int index, Source source) {
   d->doc = shared.get();
   d->owner = owner.release();
   d->root = nullptr;
+  d->handed_out = false;
   return self;
 }
 
@@ -130,7 +142,8 @@ template <int K>
 PyObject* document_json_buffer(PyObject*, PyObject* self) {
   return guard<PyObject*>(nullptr, [&] {
     DocumentData* d = data_of<K>(self);
-    std::string text, error;
+    json::GrowingText text;
+    std::string error;
     if (!d->doc->to_json(text, error)) raise_text(PyExc_ValueError, error);
     return text_buffer(std::move(text));
   });
@@ -138,15 +151,24 @@ PyObject* document_json_buffer(PyObject*, PyObject* self) {
 
 // `to_json` of an instance: a function run by the interpreter that decodes
 // the buffer above, so that the text never passes through C, which would
-// copy it once more (handover.h). Made once per class.
+// copy it once more (handover.h). It shows and refuses arguments as the
+// class's methods do. Made once per class, when the class is made ready at
+// start-up.
+template <int K>
+PyObject* instance_to_json = nullptr;
+
+template <int K>
+void make_instance_to_json() {
+  static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
+  static const std::string qualname = std::string(document_kinds[K].name) + ".to_json";
+  Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
+  instance_to_json<K> = text_method(c_function.get(), "to_json", qualname.c_str());
+}
+
 template <int K>
 PyObject* to_json_function() {
-  static PyMethodDef write = {"to_json", document_json_buffer<K>, METH_O, nullptr};
-  static PyObject* const function = [] {
-    Ref c_function = Ref::checked(PyCFunction_New(&write, nullptr));
-    return text_function(c_function.get());
-  }();
-  return function;
+  if (instance_to_json<K> == nullptr) throw std::logic_error("a document class is used before it is ready");
+  return instance_to_json<K>;
 }
 
 // The class's to_json (`RirResult.to_json(doc)`): an instance's, whose text
@@ -160,15 +182,17 @@ PyObject* document_to_json(PyObject* self, PyObject*) {
   });
 }
 
-// Written straight from the records, without building the root: the same
-// dicts and lists as the root's plain conversion, made by the interpreter's
-// JSON reader (plain.h). Without that reader, from the root.
+// The root's plain conversion. While no part of the root's tree has been
+// handed out, it is the records' own: then it is written straight from the
+// records, without building the root, and made by the interpreter's JSON
+// reader (plain.h). Otherwise (or without that reader), from the root.
 template <int K>
 PyObject* document_to_dict(PyObject* self, PyObject*) {
   return guard<PyObject*>(nullptr, [&] {
     DocumentData* d = data_of<K>(self);
-    if (json_reader() == nullptr) return object_to_dict(node<K>(self));
-    std::string text, error;
+    if (d->handed_out || json_reader() == nullptr) return object_to_dict(node<K>(self));
+    json::GrowingText text;
+    std::string error;
     if (!d->doc->to_plain_json(text, error)) raise_text(PyExc_ValueError, error);
     return plain_from_json(std::move(text));
   });
@@ -181,7 +205,7 @@ PyObject* document_keys(PyObject* self, PyObject*) {
 
 template <int K>
 PyObject* document_items(PyObject* self, PyObject*) {
-  return guard<PyObject*>(nullptr, [&] { return object_items(node<K>(self)); });
+  return guard<PyObject*>(nullptr, [&] { return object_items(handing_out<K>(self)); });
 }
 
 template <int K>
@@ -215,7 +239,7 @@ PyObject* document_subscript(PyObject* self, PyObject* key) {
     data_of<K>(self);
     // The key is checked before the root is built.
     check_key(key);
-    ObjectData* root = node<K>(self);
+    ObjectData* root = handing_out<K>(self);
     const Py_ssize_t i = find_key(root, key);
     if (i < 0) {
       PyErr_SetObject(PyExc_KeyError, key);
@@ -250,7 +274,9 @@ PyObject* document_iter(PyObject* self) {
 
 template <int K>
 PyObject* document_repr(PyObject* self) {
-  return guard<PyObject*>(nullptr, [&] { return object_repr(node<K>(self)); });
+  // The values' reprs may be Python code (a record class given its own
+  // __repr__), which then holds the values.
+  return guard<PyObject*>(nullptr, [&] { return object_repr(handing_out<K>(self)); });
 }
 
 template <int K>
@@ -271,7 +297,7 @@ PyObject* document_getattro(PyObject* self, PyObject* name) {
       PyErr_Clear();
     }
     if (reinterpret_cast<DocumentData*>(self)->doc == nullptr) raise_no_attribute(document_kinds[K].name, name);
-    ObjectData* root = node<K>(self);
+    ObjectData* root = handing_out<K>(self);
     const Py_ssize_t i = find_field(root, name);
     if (i < 0) raise_no_attribute(document_kinds[K].name, name);
     return new_ref(root->values[i]);
@@ -357,7 +383,11 @@ PyMethodDef document_methods[] = {
 template <int K>
 PyTypeObject* ready_document_type() {
   PyTypeObject* t = &document_types[K];
-  if (t->tp_flags & Py_TPFLAGS_READY) return t;
+  if (t->tp_flags & Py_TPFLAGS_READY) {
+    // A set-up that failed after making the class ready made no to_json.
+    if (instance_to_json<K> == nullptr) make_instance_to_json<K>();
+    return t;
+  }
   t->tp_name = type_name<K>();
   t->tp_basicsize = sizeof(DocumentData);
   t->tp_dealloc = document_dealloc;
@@ -374,6 +404,7 @@ PyTypeObject* ready_document_type() {
   t->tp_new = document_new<K>;
   check_rc(PyType_Ready(t));
   protect_from_publication(reinterpret_cast<PyObject*>(t));
+  make_instance_to_json<K>();
   return t;
 }
 

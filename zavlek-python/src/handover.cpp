@@ -11,7 +11,7 @@ namespace {
 
 struct TextBufferData {
   PyObject_HEAD
-  std::string* text;  // null once handed over
+  json::GrowingText* text;  // null once handed over
 };
 
 int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {
@@ -55,14 +55,15 @@ PyTypeObject* ready_text_buffer_type() {
 
 }  // namespace
 
-PyObject* text_buffer(std::string text) {
+PyObject* text_buffer(json::GrowingText text) {
+  text.shrink_to_fit();
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
-  reinterpret_cast<TextBufferData*>(buffer.get())->text = new std::string(std::move(text));
+  reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
   report_objects(1);
   return buffer.release();
 }
 
-PyObject* call_with_text(PyObject* function, std::string text) {
+PyObject* call_with_text(PyObject* function, json::GrowingText text) {
   Ref buffer = Ref::steal(text_buffer(std::move(text)));
   return check(PyObject_CallOneArg(function, buffer.get()));
 }
@@ -75,18 +76,36 @@ PyObject* utf8_decoder() {
   return decoder;
 }
 
-PyObject* text_function(PyObject* write) {
-  // A closure rather than defaults, so that the function's signature is
-  // that of its one argument. The decoder returns the text and the count of
-  // bytes it read.
-  static PyObject* const make = interpreted_function(R"(
-def make(write, decode):
-    def text(x):
-        return decode(write(x), None, True)[0]
-    return text
-)",
-                                                     "make");
-  return check(PyObject_CallFunctionObjArgs(make, write, utf8_decoder(), nullptr));
+PyObject* text_method(PyObject* write, const char* name, const char* qualname) {
+  // A closure rather than defaults, so that the method's parameters are
+  // those it shows; the decoder returns the text and the count of bytes it
+  // read. The method takes any arguments so that it can refuse them with the
+  // texts of the native methods; the signature the interpreter shows is
+  // that of the function it names as `__wrapped__`, as for any wrapper: a
+  // plain one of `self` alone, which calls the method. Both bear the
+  // method's name, so that tracebacks and help() show it.
+  static PyObject* const make = interpreted_function(R"py(
+def make(write, decode, name, qualname):
+    def method(self, *args, **kwargs):
+        if kwargs:
+            raise TypeError(name + "() takes no keyword arguments")
+        if args:
+            raise TypeError("%s() takes no arguments (%d given)" % (name, args.__len__()))
+        return decode(write(self), None, True)[0]
+    def signature(self):
+        return method(self)
+    for function in (method, signature):
+        function.__code__ = function.__code__.replace(co_name=name)
+        function.__name__ = name
+        function.__qualname__ = qualname
+    method.__wrapped__ = signature
+    return method
+)py",
+                                                     "make", {{"TypeError", PyExc_TypeError}});
+  Ref name_text = Ref::checked(PyUnicode_FromString(name));
+  Ref qualname_text = Ref::checked(PyUnicode_FromString(qualname));
+  return check(
+      PyObject_CallFunctionObjArgs(make, write, utf8_decoder(), name_text.get(), qualname_text.get(), nullptr));
 }
 
 }  // namespace zavlek::py

@@ -12,25 +12,31 @@
 
 #include <Python.h>
 
-#include <string>
+#include "json/growing_text.h"
 
 namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
 // the buffer protocol, and frees it when the first view of it is released.
-PyObject* text_buffer(std::string text);
+// The room past the text is given back first: the text is held while the
+// interpreter makes its own copy.
+PyObject* text_buffer(json::GrowingText text);
 
 // `function(buffer)` with `buffer` a one-shot buffer of `text`.
-PyObject* call_with_text(PyObject* function, std::string text);
+PyObject* call_with_text(PyObject* function, json::GrowingText text);
 
 // `_codecs.utf_8_decode`, taken once from the builtin module, so that what
 // Python code does to `codecs` changes nothing here.
 PyObject* utf8_decoder();
 
-// A function of one argument, run by the interpreter: `decode(write(x))`,
-// where `write` returns the one-shot buffer of a UTF-8 text (or any other
-// object with a buffer); the `str` it returns never passes through C.
-// Invalid UTF-8 raises UnicodeDecodeError. Kept for the whole process.
-PyObject* text_function(PyObject* write);
+// A method of no arguments named `name` (its qualified name `qualname`),
+// run by the interpreter: `decode(write(self))`, where `write` returns the
+// one-shot buffer of a UTF-8 text (or any other object with a buffer); the
+// `str` it returns never passes through C. Invalid UTF-8 raises
+// UnicodeDecodeError. Arguments are refused with the texts the interpreter
+// gives for the module's other methods of no arguments, and the signature
+// it shows is that of such a method. Kept for the whole process; made at
+// start-up, since making it runs interpreted code.
+PyObject* text_method(PyObject* write, const char* name, const char* qualname);
 
 }  // namespace zavlek::py

@@ -8,6 +8,7 @@
 #include "document.h"
 #include "object.h"
 #include "py.h"
+#include "start_up.h"
 
 namespace zavlek::py {
 
@@ -59,6 +60,7 @@ void add_to_module(PyObject* module, const char* name, PyObject* value) {
 int exec_module(PyObject* module) {
   return guard<int>(-1, [&] {
     if (!PyModule_Check(module)) raise_type_mismatch(module, "module");
+    take_from_interpreter();
     Ref rir = Ref::checked(PyModule_New("rir"));
     add_to_module(rir.get(), "Object", reinterpret_cast<PyObject*>(object_type()));
     for (int i = 0; i < kDocumentKinds; ++i) {

@@ -20,6 +20,10 @@ namespace zavlek::py {
 // collector sees (its twin and its slots); measured, for the common kinds.
 constexpr std::size_t kObjectBytes = 160;
 
+// Reads from the collector what the reports are scaled by (memory.cpp);
+// once, at start-up (start_up.h). Until then reports are taken as they are.
+void measure_collector();
+
 // Reports `bytes` of memory that the collector cannot see, made now.
 void report_memory(std::size_t bytes);
 

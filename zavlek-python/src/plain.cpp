@@ -118,10 +118,16 @@ struct PlainBuilder {
 PyObject* plain_method(PyObject*, PyObject* args);
 PyMethodDef plain_method_def = {"plain", plain_method, METH_VARARGS, nullptr};
 
-// Made on the first conversion and kept for the whole process.
+// Made at start-up and kept for the whole process.
+PlainBuilder* builder = nullptr;
+
 const PlainBuilder& plain_builder() {
-  static PlainBuilder* builder = nullptr;
-  if (builder != nullptr) return *builder;
+  if (builder == nullptr) throw std::logic_error("the plain conversion is used before the module's start-up");
+  return *builder;
+}
+
+void make_plain_builder() {
+  if (builder != nullptr) return;
   auto marker = [] { return check(PyObject_CallNoArgs(reinterpret_cast<PyObject*>(&PyBaseObject_Type))); };
   PyObject* object_op = marker();
   PyObject* list_op = marker();
@@ -143,7 +149,6 @@ const PlainBuilder& plain_builder() {
   auto* made = new PlainBuilder{build, object_op, list_op, dict_op, map_op, {}};
   for (Py_ssize_t i = 0; i < kCachedCounts; ++i) made->counts[i] = check(PyLong_FromSsize_t(i));
   builder = made;
-  return *builder;
 }
 
 // The names of a shape as a tuple, made on first use and kept with the
@@ -268,7 +273,7 @@ class PlainProgram {
   const bool copy_dicts_;
   std::vector<PyObject*> ops_;  // borrowed from the tree, the builder or owned_
   std::vector<Ref> owned_;
-  std::string deferred_text_;  // a JSON array of the deferred records' values
+  json::GrowingText deferred_text_;  // a JSON array of the deferred records' values
   std::vector<std::size_t> deferred_at_;  // their places in ops_
 };
 
@@ -303,33 +308,38 @@ def read(data, loads=loads, decode=decode, error=error):
     return loads(decode(data, None, True)[0], error)
 )";
 
-// Looked up once per process: null where the interpreter has no such reader.
+// Null where the interpreter has no such reader.
 PyObject* make_json_reader() {
-  Ref module = Ref::steal(PyImport_ImportModule("_pypyjson"));
-  Ref decoder = module ? Ref::steal(PyImport_ImportModule("json.decoder")) : Ref();
-  Ref loads = decoder ? Ref::steal(PyObject_GetAttrString(module.get(), "loads")) : Ref();
-  Ref error_class = loads ? Ref::steal(PyObject_GetAttrString(decoder.get(), "JSONDecodeError")) : Ref();
-  if (!error_class) {
-    PyErr_Clear();
-    return nullptr;
-  }
+  Ref module = if_present(PyImport_ImportModule("_pypyjson"), PyExc_ImportError);
+  Ref decoder = module ? if_present(PyImport_ImportModule("json.decoder"), PyExc_ImportError) : Ref();
+  Ref loads = decoder ? if_present(PyObject_GetAttrString(module.get(), "loads"), PyExc_AttributeError) : Ref();
+  Ref error_class =
+      loads ? if_present(PyObject_GetAttrString(decoder.get(), "JSONDecodeError"), PyExc_AttributeError) : Ref();
+  if (!error_class) return nullptr;
   return interpreted_function(kReadSource, "read",
                               {{"loads", loads.get()}, {"decode", utf8_decoder()}, {"error", error_class.get()}});
 }
 
+// Looked up at start-up.
+PyObject* reader = nullptr;
+bool reader_looked_up = false;
+
 }  // namespace
 
-PyObject* json_reader() {
-  static PyObject* reader = nullptr;
-  static bool looked = false;
-  if (!looked) {
+void prepare_plain() {
+  make_plain_builder();
+  if (!reader_looked_up) {
     reader = make_json_reader();
-    looked = true;
+    reader_looked_up = true;
   }
+}
+
+PyObject* json_reader() {
+  if (!reader_looked_up) throw std::logic_error("the JSON reader is used before the module's start-up");
   return reader;
 }
 
-PyObject* plain_from_json(std::string text) {
+PyObject* plain_from_json(json::GrowingText text) {
   report_objects(1);
   return call_with_text(json_reader(), std::move(text));
 }

@@ -4,8 +4,7 @@
 
 #include <Python.h>
 
-#include <string>
-
+#include "json/growing_text.h"
 #include "object.h"
 
 namespace zavlek::py {
@@ -15,9 +14,14 @@ namespace zavlek::py {
 // everything else stays as it is.
 PyObject* object_to_dict(ObjectData* o);
 
+// Makes the interpreted parts of the conversion and looks the JSON reader
+// up; once, at start-up (start_up.h).
+void prepare_plain();
+
 // The interpreter's own JSON reader (PyPy's `_pypyjson.loads`, what
-// `json.loads` runs), taken once from its builtin module so that nothing
-// Python code does to `json` changes a conversion; null where there is none.
+// `json.loads` runs), taken at start-up from its builtin module so that
+// nothing Python code does to `json` changes a conversion; null where there
+// is none.
 PyObject* json_reader();
 
 // The plain value of compact JSON text (JsonWriter's Compact style) read by
@@ -25,6 +29,6 @@ PyObject* json_reader();
 // `json.loads` makes them, built inside the interpreter at a fraction of what
 // objects made through the C API cost. The text is freed once the
 // interpreter holds its copy, before it is read.
-PyObject* plain_from_json(std::string text);
+PyObject* plain_from_json(json::GrowingText text);
 
 }  // namespace zavlek::py

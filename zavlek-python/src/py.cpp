@@ -28,6 +28,14 @@ void set_panic(const char* what) noexcept {
   Py_DECREF(message);
 }
 
+Ref if_present(PyObject* result, PyObject* absent) {
+  if (result == nullptr) {
+    if (!PyErr_ExceptionMatches(absent)) raise();
+    PyErr_Clear();
+  }
+  return Ref::steal(result);
+}
+
 PyObject* interpreted_function(const char* source, const char* name,
                                std::initializer_list<std::pair<const char*, PyObject*>> bindings) {
   Ref globals = Ref::checked(PyDict_New());
@@ -40,14 +48,21 @@ PyObject* interpreted_function(const char* source, const char* name,
   return new_ref(function);
 }
 
+namespace {
+// PyPy's PyErr_CheckSignals runs no handler; the interpreter runs them
+// whenever it runs interpreted code, so a call of an empty function does.
+PyObject* run_handlers = nullptr;
+}  // namespace
+
+void prepare_check_signals() {
+#ifdef PYPY_VERSION
+  if (run_handlers == nullptr) run_handlers = interpreted_function("def run_handlers():\n    pass\n", "run_handlers");
+#endif
+}
+
 void check_signals() {
   check_rc(PyErr_CheckSignals());
-#ifdef PYPY_VERSION
-  // PyPy's PyErr_CheckSignals runs no handler; the interpreter runs them
-  // whenever it runs interpreted code, so a call of an empty function does.
-  static PyObject* run_handlers = interpreted_function("def run_handlers():\n    pass\n", "run_handlers");
-  Ref result = Ref::checked(PyObject_CallNoArgs(run_handlers));
-#endif
+  if (run_handlers != nullptr) Ref::checked(PyObject_CallNoArgs(run_handlers));
 }
 
 // --- Texts --------------------------------------------------------------------
@@ -146,14 +161,14 @@ void raise_text(PyObject* type, std::string_view message) {
 
 std::string type_qualname(PyObject* obj) {
   PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(obj));
-  Ref name = Ref::steal(PyObject_GetAttrString(type, "__qualname__"));
+  Ref name = if_present(PyObject_GetAttrString(type, "__qualname__"), PyExc_AttributeError);
   if (name && PyUnicode_Check(name.get())) {
     Py_ssize_t size = 0;
     if (const char* data = PyUnicode_AsUTF8AndSize(name.get(), &size)) {
       return std::string(data, static_cast<std::size_t>(size));
     }
+    PyErr_Clear();  // lone surrogates
   }
-  PyErr_Clear();
   return Py_TYPE(obj)->tp_name;
 }
 
@@ -209,13 +224,14 @@ std::string_view str_argument(PyObject* value, const char* argument) {
 
 void raise_cannot_pickle(PyObject* obj) {
   std::string name = Py_TYPE(obj)->tp_name;
-  Ref text = Ref::steal(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(obj)), "__name__"));
+  Ref text = if_present(PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(obj)), "__name__"),
+                        PyExc_AttributeError);
   Py_ssize_t size = 0;
   const char* data = text && PyUnicode_Check(text.get()) ? PyUnicode_AsUTF8AndSize(text.get(), &size) : nullptr;
   if (data != nullptr) {
     name.assign(data, static_cast<std::size_t>(size));
   } else {
-    PyErr_Clear();
+    PyErr_Clear();  // no name, or one with lone surrogates: the type's own
   }
   raise_text(PyExc_TypeError, "cannot pickle '" + name + "' object");
 }
@@ -230,9 +246,9 @@ void raise_no_attribute(std::string_view type_name, PyObject* name) {
   } else {
     // A name with lone surrogates: say so through its repr instead.
     PyErr_Clear();
-    Ref r = Ref::steal(PyObject_Repr(name));
+    Ref r = Ref::checked(PyObject_Repr(name));
     Py_ssize_t rsize = 0;
-    const char* rdata = r ? PyUnicode_AsUTF8AndSize(r.get(), &rsize) : nullptr;
+    const char* rdata = PyUnicode_AsUTF8AndSize(r.get(), &rsize);
     if (rdata == nullptr) {
       PyErr_Clear();
     } else {

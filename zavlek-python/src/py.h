@@ -89,6 +89,13 @@ class RecursionGuard {
   ~RecursionGuard() { Py_LeaveRecursiveCall(); }
 };
 
+// The result of a C API call that fails when what it looks for is not there
+// (an attribute, a module): null, with the exception cleared, when the
+// failure is an instance of `absent`. Any other failure is raised: the call
+// may have run interpreted code, and with it the handlers of the signals
+// that arrived meanwhile, whose exceptions must reach the caller.
+Ref if_present(PyObject* result, PyObject* absent);
+
 // The function `name` defined by interpreted `source`, for the whole
 // process. Its globals hold `bindings` (bound as defaults by the source,
 // since every global lookup is a dict lookup) and no builtins, so that what
@@ -123,6 +130,8 @@ R guard(R failure, F&& f) noexcept {
 // interpreter does between two bytecodes; raises what a handler raises.
 // For calls that a signal interrupted (EINTR).
 void check_signals();
+// Makes what check_signals runs; at start-up (start_up.h).
+void prepare_check_signals();
 
 // --- Texts ------------------------------------------------------------------
 

@@ -15,17 +15,18 @@ PyObject* classes = nullptr;  // CLASSES: record name -> class
 std::vector<PyObject*> protected_classes;
 
 void publish(PyObject* name, PyObject* cls) {
-  Ref module = Ref::steal(PyImport_ImportModule("zavlek.rir"));
-  if (!module) {
-    PyErr_Clear();  // no package module: nothing is published
-    return;
-  }
+  // A package module that fails to import publishes nothing, whatever it
+  // raised. An import runs interpreted code, and with it any signal handler
+  // due: those due now run first, so that what they raise is not taken for
+  // the import's failure; what handlers raise by custom during the import
+  // itself (KeyboardInterrupt, SystemExit: no `Exception`) goes on too.
+  check_signals();
+  Ref module = if_present(PyImport_ImportModule("zavlek.rir"), PyExc_Exception);
+  if (!module) return;
   // The document classes share their names with the root records; a
   // record class must not take the place of a document class there.
-  Ref current = Ref::steal(PyObject_GetAttr(module.get(), name));
-  if (!current) {
-    PyErr_Clear();
-  } else {
+  Ref current = if_present(PyObject_GetAttr(module.get(), name), PyExc_AttributeError);
+  if (current) {
     for (PyObject* kept : protected_classes) {
       if (current.get() == kept) return;
     }

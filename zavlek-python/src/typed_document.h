@@ -39,26 +39,19 @@ class TypedDocument final : public LoadedDocument {
     return w.take();
   }
 
-  bool to_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(8));
+  // The texts start small and grow without being copied (GrowingText):
+  // their size has little to do with the YAML text's, which may hold large
+  // values that the records skip, and room asked for in advance would count
+  // against an address-space limit even where the text is small.
+  bool to_json(json::GrowingText& out, std::string& error) const override {
+    return json::write_json(loaded_->root, out, error, json::JsonStyle::Pretty);
   }
 
-  bool to_plain_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Compact, expected_json_size(2));
+  bool to_plain_json(json::GrowingText& out, std::string& error) const override {
+    return json::write_json(loaded_->root, out, error, json::JsonStyle::Compact);
   }
 
  private:
-  // Room for the JSON text, a generous multiple of the YAML text's size:
-  // memory reserved but never written costs nothing, while growing a large
-  // text copies it. `factor` covers what JSON spells out that YAML need not
-  // (quotes, null fields, and for pretty text the indentation). Capped, so
-  // that a huge text never asks for more than the machine may grant at once.
-  std::size_t expected_json_size(std::size_t factor) const {
-    constexpr std::size_t kLargest = std::size_t{1} << 32;
-    const std::size_t size = source_.text().size();
-    return size < kLargest / factor ? factor * size + 4096 : kLargest;
-  }
-
   // First, so that it runs once the records and the text are freed.
   models::GiveBackOnDrop give_back_;
   Source source_;

@@ -337,3 +337,55 @@ def test_libyaml_out_of_memory_raises_memory_error(tmp_path):
     if result.stdout.strip() == "sanitizer":
         pytest.skip("AddressSanitizer maps its address space up front: a cap does not bind allocations")
     assert result.stdout.split("\n")[:2] == ["MemoryError()", "after"], result.stdout + result.stderr
+
+
+# --- JSON text under an address-space limit ----------------------------------------------------------
+# Services often run under one (ulimit -v, prlimit --as). The limit is set in
+# the child once its document is loaded, some headroom past what it holds.
+
+UNDER_LIMIT = """
+import resource, sys
+from zavlek.rir import RirResult
+
+def address_space():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+
+REPOSITORY = "repository:\\n  vcs: {revision: r}\\n  vcs_processed: {revision: r}\\n  config:\\n"
+path, key, size, headroom = sys.argv[1], sys.argv[2], int(sys.argv[3]) << 20, int(sys.argv[4]) << 20
+with open(path, "w") as f:
+    f.write(REPOSITORY + key + ": " + "x" * size + "\\n")
+doc = RirResult.from_yaml_file(path)
+resource.setrlimit(resource.RLIMIT_AS, (address_space() + headroom, resource.RLIM_INFINITY))
+try:
+    text = doc.to_json()
+    print(len(text), text.endswith("}"))
+    if key == "skipped":
+        print(RirResult.to_json(doc) == text, doc.to_dict()["labels"])
+except MemoryError:
+    print("MemoryError")
+# Whatever happened, the module goes on.
+print(len(RirResult.from_yaml_str(REPOSITORY).to_json()))
+"""
+
+
+@pytest.mark.skipif(
+    "libasan" in os.environ.get("LD_PRELOAD", ""), reason="AddressSanitizer's shadow memory takes the address space"
+)
+@pytest.mark.parametrize(
+    "key, size, headroom, output",
+    [
+        # A large value that the records skip: the text is small.
+        ("skipped", 24, 48, ["592", "True", "True", "{}"]),
+        # A large label: the text grows well past where it starts.
+        ("labels:\n  large", 12, 64, [str((12 << 20) + 611), "True"]),
+        # A text that does not fit.
+        ("labels:\n  large", 24, 16, ["MemoryError"]),
+    ],
+    ids=["skipped value", "large text", "text too large"],
+)
+def test_to_json_under_an_address_space_limit_needs_only_its_text(tmp_path, key, size, headroom, output):
+    result = run_python(UNDER_LIMIT, tmp_path / "doc.yml", key, size, headroom)
+    assert result.stdout.split() == output + ["592"], result.stderr

@@ -20,14 +20,17 @@ void append_number_text(std::string& out, double value);
 void append_decimal(std::string& out, u128 value);
 void append_decimal(std::string& out, i128 value);
 
-// Integers are written by every writer of output too: inline.
-inline void append_number_text(std::string& out, std::uint64_t value) {
+// Integers are written by every writer of output too (into a std::string or
+// any text with `append(data, size)`): inline.
+template <class Out>
+inline void append_number_text(Out& out, std::uint64_t value) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-inline void append_number_text(std::string& out, std::int64_t value) {
+template <class Out>
+inline void append_number_text(Out& out, std::int64_t value) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, static_cast<std::size_t>(r.ptr - buf));

@@ -6,6 +6,7 @@
 #include <Python.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "registry.h"
 #include "py.h"
 #include "serializer.h"
+#include "start_up.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ PyObject* edges(PyObject*, PyObject*) {
 PyObject* plain(PyObject*, PyObject* arg) {
   return guard<PyObject*>(nullptr, [&]() -> PyObject* {
     const std::string_view which = zavlek::py::utf8(arg);
-    zavlek::json::JsonWriter w(zavlek::json::JsonWriter::Style::Compact);
+    zavlek::json::BasicJsonWriter<zavlek::json::GrowingText> w(zavlek::json::JsonStyle::Compact);
     bool ok = false;
     if (which == "sample") {
       ok = write_record(w, 7);
@@ -186,6 +188,22 @@ PyObject* panic(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, []() -> PyObject* { throw std::logic_error("internal fault for the test"); });
 }
 
+// with_signal(signum, function, *args) -> function(*args), with the signal
+// `signum` sent to this process first: it arrives before the call starts,
+// and no interpreted code runs in between, so its handler is pending while
+// the call runs, as if the signal had arrived in the middle of it.
+PyObject* with_signal(PyObject*, PyObject* args) {
+  return guard<PyObject*>(nullptr, [&] {
+    using zavlek::py::Ref;
+    if (PyTuple_GET_SIZE(args) < 2) zavlek::py::raise_text(PyExc_TypeError, "with_signal(signum, function, *args)");
+    const long signum = PyLong_AsLong(PyTuple_GET_ITEM(args, 0));
+    if (signum == -1 && PyErr_Occurred()) zavlek::py::raise();
+    Ref rest = Ref::checked(PyTuple_GetSlice(args, 2, PyTuple_GET_SIZE(args)));
+    if (std::raise(static_cast<int>(signum)) != 0) zavlek::py::raise_text(PyExc_OSError, "raise failed");
+    return zavlek::py::check(PyObject_Call(PyTuple_GET_ITEM(args, 1), rest.get(), nullptr));
+  });
+}
+
 PyMethodDef methods[] = {
     {"sample", sample, METH_NOARGS, nullptr},
     {"many", many, METH_O, nullptr},
@@ -195,6 +213,7 @@ PyMethodDef methods[] = {
     {"failure", failure, METH_O, nullptr},
     {"make", make, METH_VARARGS, nullptr},
     {"panic", panic, METH_NOARGS, nullptr},
+    {"with_signal", with_signal, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -208,6 +227,7 @@ PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_zavlek_hooks", nullptr, -1, m
 PyMODINIT_FUNC PyInit__zavlek_hooks(void) {
   return guard<PyObject*>(nullptr, [] {
     using zavlek::py::Ref;
+    zavlek::py::take_from_interpreter();
     Ref rir = Ref::checked(PyImport_ImportModule("zavlek._zavlek.rir"));
     Ref object = Ref::checked(PyObject_GetAttrString(rir.get(), "Object"));
     if (!PyType_Check(object.get())) zavlek::py::raise_type_mismatch(object.get(), "type");
