@@ -117,10 +117,6 @@ inline Ref str(std::string_view text) { return Ref::steal(new_str(text)); }
 // An interned `str` that lives for the whole process (never released).
 PyObject* interned(std::string_view text);
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool valid_utf8(std::string_view text) noexcept;
-
 // Raises `type` with a message built from UTF-8 text.
 [[noreturn]] void raise_text(PyObject* type, std::string_view message);
 

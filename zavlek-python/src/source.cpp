@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/utf8.h"
 #include "document.h"
 #include "interpreted.h"
 #include "py.h"
@@ -30,20 +31,6 @@ struct Descriptor {
 };
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
-
-// The length of `bytes` up to the end of its last whole character: all of
-// it, or all but the first bytes of a character whose rest is still to come.
-std::size_t whole_characters(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-    const unsigned char c = p[n - back];
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead comes earlier
-    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? n - back : n;
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -91,15 +78,15 @@ std::string read_file(std::string_view path) {
       bytes.append(more, static_cast<std::size_t>(n));
       filled = bytes.size();
     }
-    const std::size_t whole = checked + whole_characters(std::string_view(bytes).substr(checked, filled - checked));
-    if (!valid_utf8(std::string_view(bytes).substr(checked, whole - checked))) raise_os_error(kNotUtf8);
+    const std::size_t whole = checked + base::utf8::whole_prefix(std::string_view(bytes).substr(checked, filled - checked));
+    if (!base::utf8::is_valid(std::string_view(bytes).substr(checked, whole - checked))) raise_os_error(kNotUtf8);
     checked = whole;
     if (size > filled) bytes.resize(size);
     size = 0;
   }
   bytes.resize(filled);  // the file may have shrunk
   // A character cut short at the end.
-  if (!valid_utf8(std::string_view(bytes).substr(checked))) raise_os_error(kNotUtf8);
+  if (!base::utf8::is_valid(std::string_view(bytes).substr(checked))) raise_os_error(kNotUtf8);
   return bytes;
 }
 

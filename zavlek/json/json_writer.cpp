@@ -1,14 +1,13 @@
 #include "json/json_writer.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
-#include "reading/scalar.h"
+#include "base/number_text.h"
 
 namespace zavlek::json {
 
@@ -132,17 +131,13 @@ bool BasicJsonWriter<Out>::boolean(bool value) {
 
 template <class Out>
 bool BasicJsonWriter<Out>::u64(std::uint64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  base::append_number_text(out_, value);
   return true;
 }
 
 template <class Out>
 bool BasicJsonWriter<Out>::i64(std::int64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+  base::append_number_text(out_, value);
   return true;
 }
 
@@ -154,11 +149,11 @@ bool BasicJsonWriter<Out>::f64(double value) {
     return true;
   }
   if constexpr (std::is_same_v<Out, std::string>) {
-    reading::append_json_float(out_, value);
+    base::append_json_float(out_, value);
   } else {
     // The float formatter appends to a std::string.
     std::string text;
-    reading::append_json_float(text, value);
+    base::append_json_float(text, value);
     out_ += text;
   }
   return true;

@@ -42,7 +42,7 @@ class QuoteWriter {
 
   // UTF-8 text, cut between two characters where the limit falls.
   void text(std::string_view s);
-  // `s` in debug quoting (see append_debug_quoted).
+  // `s` in debug quoting (base/debug_quoted.h).
   void debug_quoted(std::string_view s);
   // Ends the value: the marker, when anything was left out.
   void finish();

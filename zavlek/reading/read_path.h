@@ -20,7 +20,6 @@ struct ReadPath {
   std::size_t index = 0;   // Seq
   std::string_view key;    // Map
 
-  static ReadPath root() { return {}; }
   static ReadPath seq(const ReadPath& parent, std::size_t index) {
     return {Kind::Seq, parent.redacted, &parent, index, {}};
   }

@@ -2,19 +2,22 @@
 
 #include <type_traits>
 
+#include "base/number_text.h"
 #include "reading/quoted.h"
 
 namespace zavlek::reading {
 
-std::string invalid_value_message(std::string_view unexpected, std::string_view expected) {
-  std::string m = "invalid value: ";
+namespace {
+
+std::string mismatch_message(std::string_view kind, std::string_view unexpected, std::string_view expected) {
+  std::string m = "invalid ";
+  m += kind;
+  m += ": ";
   m += unexpected;
   m += ", expected ";
   m += expected;
   return m;
 }
-
-namespace {
 
 // "`{}`" around a number text.
 template <class T>
@@ -22,15 +25,23 @@ void quote_number(const EventReader& r, std::string& out, T value) {
   append_quoted(r, out, [&](QuoteWriter& q) {
     std::string shown = "`";
     if constexpr (std::is_same_v<T, u128> || std::is_same_v<T, i128>)
-      append_decimal(shown, value);
+      base::append_decimal(shown, value);
     else
-      append_number_text(shown, value);
+      base::append_number_text(shown, value);
     shown += '`';
     q.text(shown);
   });
 }
 
 }  // namespace
+
+std::string invalid_value_message(std::string_view unexpected, std::string_view expected) {
+  return mismatch_message("value", unexpected, expected);
+}
+
+std::string invalid_type_message(std::string_view unexpected, std::string_view expected) {
+  return mismatch_message("type", unexpected, expected);
+}
 
 void describe_bool(const EventReader& r, std::string& out, bool value) {
   out += "boolean ";
@@ -63,7 +74,7 @@ void describe_float(const EventReader& r, std::string& out, double value) {
   out += "floating point ";
   append_quoted(r, out, [&](QuoteWriter& q) {
     std::string shown = "`";
-    append_description_float(shown, value);
+    base::append_description_float(shown, value);
     shown += '`';
     q.text(shown);
   });
@@ -113,11 +124,9 @@ bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, s
     describe_string(r, shown, e.scalar());
     return r.fail_at(e, invalid_value_message(shown, t.expected));
   }
-  std::string m = "invalid type: ";
-  describe_typed(r, t, e.scalar(), m);
-  m += ", expected ";
-  m += expected;
-  return r.fail_at(e, std::move(m));
+  std::string shown;
+  describe_typed(r, t, e.scalar(), shown);
+  return r.fail_at(e, invalid_type_message(shown, expected));
 }
 
 bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
@@ -143,11 +152,9 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
 
 bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected) {
   if (e.kind == EventKind::Empty) return r.fail(ReadError::end_of_stream());
-  std::string m = "invalid type: ";
-  if (!describe_unexpected(r, e, m)) return false;
-  m += ", expected ";
-  m += expected;
-  return r.fail_at(e, std::move(m));
+  std::string shown;
+  if (!describe_unexpected(r, e, shown)) return false;
+  return r.fail_at(e, invalid_type_message(shown, expected));
 }
 
 namespace {

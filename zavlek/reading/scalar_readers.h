@@ -21,6 +21,7 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out);
 bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected);
 
 // Description of a typed scalar into `out`; false for TypedScalar::Invalid.
+// Buffered scalars are described by it too.
 bool describe_typed(const EventReader& r, const TypedScalar& t, std::string_view text, std::string& out);
 
 // The descriptions of scalar values, each with the value quoted as
@@ -40,8 +41,9 @@ void describe_string(const EventReader& r, std::string& out, std::string_view te
 // value: string ..., expected a boolean", ...).
 bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, std::string_view expected);
 
-// "invalid value: {}, expected {}".
+// "invalid value: {}, expected {}" and "invalid type: {}, expected {}".
 std::string invalid_value_message(std::string_view unexpected, std::string_view expected);
+std::string invalid_type_message(std::string_view unexpected, std::string_view expected);
 
 // Each reads one node at the cursor, following an alias first.
 bool read_string(EventReader& r, std::string_view& out);

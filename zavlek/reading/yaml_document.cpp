@@ -3,7 +3,6 @@
 #include <yaml.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,12 +10,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/utf8.h"
 #include "reading/seeded_hash.h"
 
 namespace zavlek::reading {
 
 TextMark YamlDocument::mark(const Event& e) const {
-  return TextMark{0, e.line | (std::uint64_t{e.high} >> 4) << 32, e.column | std::uint64_t{e.high & 0xFu} << 32};
+  return TextMark{e.line | (std::uint64_t{e.high} >> 4) << 32, e.column | std::uint64_t{e.high & 0xFu} << 32};
 }
 
 std::string_view YamlDocument::tag_text(std::size_t index) const {
@@ -65,62 +65,36 @@ EventList::~EventList() {
 
 namespace {
 
-bool all_ascii(const unsigned char* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] & 0x80) return false;
-  return true;
-}
-
 // libyaml counts mark indexes in characters; borrowing text needs bytes.
 // Marks arrive in text order, so one forward-moving cursor converts them in
 // linear time over the whole read.
 class ByteCursor {
  public:
-  ByteCursor(const unsigned char* data, std::size_t size)
-      : data_(data), size_(size), ascii_(all_ascii(data, size)) {}
+  explicit ByteCursor(std::string_view text) : text_(text), ascii_(base::is_ascii(text)) {}
 
   std::size_t to_byte(std::size_t char_index) {
-    if (ascii_) return char_index < size_ ? char_index : size_;
+    const std::size_t size = text_.size();
+    if (ascii_) return char_index < size ? char_index : size;
     if (char_index < chars_) {  // should not happen; restart to stay correct
       chars_ = 0;
       bytes_ = 0;
     }
-    while (chars_ < char_index && bytes_ < size_) {
-      // ASCII bytes are characters of one byte, taken up to eight at a time:
-      // most of a text with a few other characters passes this way.
-      if (size_ - bytes_ >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data_ + bytes_, 8);
-        std::uint64_t high = w & 0x8080808080808080ull;
-        // The ASCII bytes before the first other one (on little-endian
-        // machines, where the first byte is the lowest).
-        std::size_t ascii = high == 0                                ? 8
-                            : std::endian::native == std::endian::little ? static_cast<std::size_t>(__builtin_ctzll(high)) / 8
-                                                                       : 0;
-        if (ascii > 0) {
-          std::size_t step = std::min(ascii, char_index - chars_);
-          bytes_ += step;
-          chars_ += step;
-          continue;
-        }
-      }
-      unsigned char c = data_[bytes_];
-      std::size_t w = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      bytes_ += w;
+    while (chars_ < char_index && bytes_ < size) {
+      // ASCII bytes are characters of one byte, taken eight at a time: most
+      // of a text with a few other characters passes this way.
+      const std::size_t ascii =
+          base::ascii_prefix(std::string_view(text_.data() + bytes_, std::min(size - bytes_, char_index - chars_)));
+      bytes_ += ascii;
+      chars_ += ascii;
+      if (chars_ == char_index || bytes_ >= size) break;
+      bytes_ += base::utf8::sequence_length(static_cast<unsigned char>(text_[bytes_]));
       ++chars_;
     }
-    return bytes_ < size_ ? bytes_ : size_;
+    return bytes_ < size ? bytes_ : size;
   }
 
  private:
-  const unsigned char* data_;
-  std::size_t size_;
+  std::string_view text_;
   bool ascii_;
   std::size_t chars_ = 0;
   std::size_t bytes_ = 0;
@@ -179,7 +153,7 @@ struct Loader::Impl {
 
   Impl(std::string_view in, TextArena& a)
       : input(in), arena(a),
-        cursor(reinterpret_cast<const unsigned char*>(in.data()), in.size()) {
+        cursor(in) {
     // libyaml frees what it took when it cannot take all of it.
     if (!yaml_parser_initialize(&parser)) throw std::bad_alloc();
     yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(in.data()),
@@ -200,8 +174,8 @@ struct Loader::Impl {
   ReadError syntax_error() const {
     std::string problem = parser.problem ? parser.problem : "unknown YAML error";
     std::string context = parser.context ? parser.context : "";
-    TextMark pm{parser.problem_mark.index, parser.problem_mark.line, parser.problem_mark.column};
-    TextMark cm{parser.context_mark.index, parser.context_mark.line, parser.context_mark.column};
+    TextMark pm{parser.problem_mark.line, parser.problem_mark.column};
+    TextMark cm{parser.context_mark.line, parser.context_mark.column};
     return ReadError::syntax(std::move(problem), pm, parser.problem_offset, std::move(context), cm);
   }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/number_text.h"
+#include "base/position_index.h"
 #include "reading/collections.h"
 #include "reading/quoted.h"
 #include "reading/scalar_readers.h"
@@ -89,13 +91,13 @@ std::size_t hash_value(const YamlValue& v) {
 void append_number_text(std::string& out, const YamlValue& n) {
   switch (n.number) {
     case YamlValue::NumberKind::UInt:
-      append_number_text(out, n.u);
+      base::append_number_text(out, n.u);
       break;
     case YamlValue::NumberKind::Int:
-      append_number_text(out, n.i);
+      base::append_number_text(out, n.i);
       break;
     case YamlValue::NumberKind::Float:
-      append_number_text(out, n.f);
+      base::append_number_text(out, n.f);
       break;
   }
 }
@@ -141,45 +143,6 @@ std::string duplicate_entry_message(const EventReader& r, const YamlValue& key) 
   return m;
 }
 
-// Finds a key among the entries read so far; large mappings get a hash
-// index so reading stays linear.
-class KeyIndex {
- public:
-  bool contains_or_add(const std::vector<std::pair<YamlValue, YamlValue>>& entries,
-                       const YamlValue& key) {
-    if (entries.size() < kLinear) {
-      for (const auto& e : entries)
-        if (e.first == key) return true;
-      return false;
-    }
-    if (table_.empty()) {
-      table_.assign(64, 0);
-      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
-    } else if ((entries.size() + 1) * 2 > table_.size()) {
-      table_.assign(table_.size() * 2, 0);
-      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
-    }
-    std::size_t h = hash_value(key);
-    std::size_t mask = table_.size() - 1;
-    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-      if (table_[s] == 0) break;
-      if (entries[table_[s] - 1].first == key) return true;
-    }
-    put(h, entries.size());  // the caller appends the key next
-    return false;
-  }
-
- private:
-  static constexpr std::size_t kLinear = 16;
-  void put(std::size_t h, std::size_t pos) {
-    std::size_t mask = table_.size() - 1;
-    std::size_t s = h & mask;
-    while (table_[s] != 0) s = (s + 1) & mask;
-    table_[s] = static_cast<std::uint32_t>(pos + 1);
-  }
-  std::vector<std::uint32_t> table_;
-};
-
 bool read_generic(EventReader& r, YamlValue& out, bool tagged_already);
 
 bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
@@ -190,18 +153,34 @@ bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
     });
   }
   out.kind = YamlValue::Kind::Mapping;
-  KeyIndex index;
+  // Finds a key among the entries read so far; large mappings get a hash
+  // table, so reading stays linear.
+  base::PositionIndex index;
   YamlValue key;
+  std::size_t key_hash = 0;
+  bool hashed = false;  // key_hash is the key's
   return read_mapping_entries(
       r, start,
       [&](const Event&) {
         key = YamlValue{};
+        hashed = false;
         if (!read_generic(r, key, false)) return false;
-        if (index.contains_or_add(out.entries, key)) return r.fail(duplicate_entry_message(r, key));
+        const std::size_t found = index.find(
+            out.entries.size(),
+            [&] {
+              hashed = true;
+              return key_hash = hash_value(key);
+            },
+            [&](std::size_t i) { return out.entries[i].first == key; });
+        if (found != base::PositionIndex::npos) return r.fail(duplicate_entry_message(r, key));
         return true;
       },
       [&] {
         auto& entry = out.entries.emplace_back(std::move(key), YamlValue{});
+        const std::size_t last = out.entries.size() - 1;
+        index.added(last, [&](std::size_t i) {
+          return i == last && hashed ? key_hash : hash_value(out.entries[i].first);
+        });
         return read_generic(r, entry.second, false);
       });
 }

@@ -64,8 +64,6 @@ struct YamlValue {
     return y;
   }
 
-  const YamlValue& tagged_value() const { return items.front(); }
-
   // Reads one node of any kind at the cursor.
   static bool read(EventReader& r, YamlValue& out);
 

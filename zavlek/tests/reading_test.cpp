@@ -239,9 +239,9 @@ TEST(Reading, LengthsAndPositionsPast32Bits) {
   EXPECT_FALSE(e.set_position(k36, 0));
   EXPECT_FALSE(e.set_position(0, k36));
 
-  EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{0, k32, k32 + 6}, "a").display(),
+  EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{k32, k32 + 6}, "a").display(),
             "a: m at line 4294967297 column 4294967303");
-  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{0, k32, 0}, 0, "c", reading::TextMark{0, 0, k32})
+  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{k32, 0}, 0, "c", reading::TextMark{0, k32})
                 .display(),
             "p at line 4294967297 column 1, c at line 1 column 4294967297");
 }
@@ -266,6 +266,37 @@ TEST(Reading, AliasesReplayAnchoredNodes) {
   EXPECT_EQ(read_error<Doc>("x: &a {name: [1]}\n"), "unknown field `x`, expected `items`");
   EXPECT_EQ(read_error<Doc>("items:\n  - &a {name: a, bad: 1}\n"),
             "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 18");
+}
+
+// A generic mapping finds a repeated key among few keys by comparing them
+// and among many through its hash table: keys of every kind, the repeat
+// early or late, after keys that differ only in kind (1, "1", 1.0).
+TEST(Reading, GenericMappingsFindRepeatedKeys) {
+  const struct {
+    const char* key;
+    const char* shown;
+  } keys[] = {
+      {"k", "with key \"k\""}, {"7", "with key 7"},         {"-7", "with key -7"},
+      {"0.5", "with key 0.5"},   {".nan", "with key .nan"},   {"true", "with key `true`"},
+      {"~", "with null key"},    {"[a, 1]", "in YAML map"},   {"{a: 1}", "in YAML map"},
+      {"!t x", "in YAML map"},
+  };
+  for (const std::size_t before : {std::size_t{0}, std::size_t{3}, std::size_t{40}}) {
+    std::string others;
+    for (std::size_t i = 0; i < before; ++i) {
+      const std::string n = std::to_string(100 + i);
+      others += n + ": 0, '" + n + "': 0, " + n + ".0e0: 0, ";
+    }
+    for (const auto& k : keys) {
+      SCOPED_TRACE(std::string(k.key) + " after " + std::to_string(3 * before));
+      const std::string once = std::string(k.key) + ": 1";
+      EXPECT_EQ(read_error<YamlValue>("{" + others + once + "}"), "<ok>");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + once + ", " + others + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + others + once + ", " + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+    }
+  }
 }
 
 TEST(Reading, SelfReferenceTerminates) {

@@ -48,8 +48,8 @@ std::string json_of_text(const std::string& text) {
 template <class E>
 void expect_enumeration(std::string_view name, std::initializer_list<std::string_view> names) {
   SCOPED_TRACE(std::string(name));
-  EXPECT_EQ(models::enum_spec<E>.name, name);
-  ASSERT_EQ(models::enum_spec<E>.names.size(), names.size());
+  EXPECT_EQ(models::enum_names<E>.name, name);
+  ASSERT_EQ(models::enum_names<E>.names.size(), names.size());
   std::size_t code = 1;
   for (std::string_view value : names) {
     EXPECT_EQ(models::enum_name(value_of<One<E>>("v: " + std::to_string(code)).v), value);

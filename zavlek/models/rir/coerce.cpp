@@ -46,7 +46,8 @@ bool OptionalStringMapFromScalars::read(reading::EventReader& r, std::optional<M
       std::optional<Text> text = scalar_to_string(value, *r.document().arena);
       if (!text) {
         std::string m = "option '";
-        reading::append_quoted(m, [&](reading::QuoteWriter& q) { q.text(key); });
+        const Text name = key;  // a structured binding is not captured by every compiler
+        reading::append_quoted(m, [&](reading::QuoteWriter& q) { q.text(name); });
         m += "' is not a scalar";
         return r.fail(std::move(m));
       }

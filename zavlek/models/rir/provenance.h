@@ -55,7 +55,6 @@ struct Provenance {
   // Alternatives in the order they are tried; the index is the form number.
   std::variant<RepositoryProvenance, ArtifactProvenance, std::monostate> form{std::in_place_index<kUnknown>};
 
-  bool is_unknown() const { return form.index() == kUnknown; }
   ProvenanceKey key() const;
 
   // Interprets a buffered value: the repository form, else the artifact
