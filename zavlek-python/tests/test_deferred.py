@@ -1,7 +1,7 @@
-"""A document's records are made into Objects as they are read: the root's
-nested records get their fields on first use. Every answer must be what
-building the whole tree at once gives, identities stay fixed once made, and
-a record's document stays alive while an Object of it may still need it."""
+"""A document's records are made into Objects as they are read: the records
+nested in a record become Objects when it is first read. Every answer must
+be what building the whole tree at once gives, identities stay fixed once
+made, and an Object holds nothing of its document, read or not."""
 import gc
 from pathlib import Path
 
