@@ -91,6 +91,34 @@ def check_classes_and_keys(value, parsed, path="doc"):
         assert type(parsed) is type(value) and parsed == value, (path, value, parsed)
 
 
+# The start of a child's script that caps its own address space (services
+# run under one: ulimit -v, prlimit --as). Under AddressSanitizer, whose
+# shadow memory takes the address space, a cap means nothing.
+ADDRESS_SPACE = """
+import resource
+
+
+def address_space():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+
+
+def sanitized():
+    with open("/proc/self/maps") as maps:
+        return "libasan" in maps.read()
+
+
+def cap_address_space(headroom):
+    \"\"\"Caps the address space at what is mapped now and `headroom` bytes
+    more; returns the limits as they were.\"\"\"
+    limits = resource.getrlimit(resource.RLIMIT_AS)
+    resource.setrlimit(resource.RLIMIT_AS, (address_space() + headroom, limits[1]))
+    return limits
+"""
+
+
 def start_python(code, *args, interpreter=sys.executable, env=None, cwd=None):
     """Starts `code`, its common indentation removed, in a child interpreter
     (this one unless `interpreter` names another) with `args` as its

@@ -5,7 +5,7 @@ import time
 
 import pytest
 
-from helpers import DOCUMENT_CLASSES, run_python, start_python, uninitialised
+from helpers import ADDRESS_SPACE, DOCUMENT_CLASSES, run_python, start_python, uninitialised
 
 by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
 
@@ -217,20 +217,12 @@ def test_reading_a_file_takes_its_size_once(tmp_path):
 
 # A file read under an address-space cap of 1 GiB: a reader that takes in
 # an endless source whole runs out of memory instead of blocking a machine.
-CAPPED_READ = """
-import resource, sys
+CAPPED_READ = ADDRESS_SPACE + """
+import sys
 from zavlek.rir import LicenseClassifications
 
-def mapped():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmSize:"):
-                return int(line.split()[1]) * 1024
-
-with open("/proc/self/maps") as maps:
-    sanitized = "libasan" in maps.read()
-if not sanitized:
-    resource.setrlimit(resource.RLIMIT_AS, (mapped() + (1 << 30), resource.getrlimit(resource.RLIMIT_AS)[1]))
+if not sanitized():
+    cap_address_space(1 << 30)
 try:
     print("loaded", LicenseClassifications.from_yaml_file(sys.argv[1]).categories[0].name)
 except Exception as error:
@@ -300,29 +292,21 @@ def test_text_checked_as_it_arrives(tmp_path, chunks, outcome):
     assert capped_read(path) == outcome
 
 
-MEMORY_CAP = """
-import os, resource, sys
+MEMORY_CAP = ADDRESS_SPACE + """
+import os, sys
 from zavlek.rir import LicenseClassifications
 
-def mapped():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmSize:"):
-                return int(line.split()[1]) * 1024
-
-with open("/proc/self/maps") as maps:
-    if "libasan" in maps.read():
-        print("sanitizer")
-        sys.exit()
+if sanitized():
+    print("sanitizer")
+    sys.exit()
 path = sys.argv[1]
-soft, hard = resource.getrlimit(resource.RLIMIT_AS)
-resource.setrlimit(resource.RLIMIT_AS, (mapped() + os.path.getsize(path) + (16 << 20), hard))
+limits = cap_address_space(os.path.getsize(path) + (16 << 20))
 try:
     LicenseClassifications.from_yaml_file(path)
     print("loaded")
 except Exception as error:
     print(repr(error))
-resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+resource.setrlimit(resource.RLIMIT_AS, limits)
 print(LicenseClassifications.from_yaml_str("categories: [{name: after}]").categories[0].name)
 """
 
@@ -343,22 +327,16 @@ def test_libyaml_out_of_memory_raises_memory_error(tmp_path):
 # Services often run under one (ulimit -v, prlimit --as). The limit is set in
 # the child once its document is loaded, some headroom past what it holds.
 
-UNDER_LIMIT = """
-import resource, sys
+UNDER_LIMIT = ADDRESS_SPACE + """
+import sys
 from zavlek.rir import RirResult
-
-def address_space():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmSize:"):
-                return int(line.split()[1]) * 1024
 
 REPOSITORY = "repository:\\n  vcs: {revision: r}\\n  vcs_processed: {revision: r}\\n  config:\\n"
 path, key, size, headroom = sys.argv[1], sys.argv[2], int(sys.argv[3]) << 20, int(sys.argv[4]) << 20
 with open(path, "w") as f:
     f.write(REPOSITORY + key + ": " + "x" * size + "\\n")
 doc = RirResult.from_yaml_file(path)
-resource.setrlimit(resource.RLIMIT_AS, (address_space() + headroom, resource.RLIM_INFINITY))
+cap_address_space(headroom)
 try:
     text = doc.to_json()
     print(len(text), text.endswith("}"))
