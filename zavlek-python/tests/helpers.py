@@ -91,6 +91,17 @@ def check_classes_and_keys(value, parsed, path="doc"):
         assert type(parsed) is type(value) and parsed == value, (path, value, parsed)
 
 
+def classifications(path, categorizations):
+    """Writes license classifications of 50 categories and `categorizations`
+    categorizations (about 45 bytes each) to `path`; returns `path`."""
+    with open(path, "w") as f:
+        f.write("categories:\n" + "".join("- name: c%d\n  description: kind %d\n" % (i, i) for i in range(50)))
+        f.write("categorizations:\n")
+        for i in range(categorizations):
+            f.write("- id: LicenseRef-%d\n  categories: [c%d, c%d]\n" % (i, i % 50, (i * 7) % 50))
+    return path
+
+
 # The start of a child's script that caps its own address space (services
 # run under one: ulimit -v, prlimit --as). Under AddressSanitizer, whose
 # shadow memory takes the address space, a cap means nothing.

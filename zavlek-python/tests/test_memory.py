@@ -8,7 +8,7 @@ import textwrap
 
 import pytest
 
-from helpers import SAMPLES, run_python
+from helpers import SAMPLES, classifications, run_python
 
 pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
 
@@ -128,11 +128,6 @@ GIVE_BACK_SCRIPT = textwrap.dedent(
                     return int(line.split()[1]) * 1024
 
     path = sys.argv[1]
-    with open(path, "w") as f:
-        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
-        f.write("categorizations:\\n")
-        for i in range(300000):
-            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
     LicenseClassifications.from_yaml_file(path)
     gc.collect()
     gc.collect()
@@ -150,7 +145,7 @@ GIVE_BACK_SCRIPT = textwrap.dedent(
 def test_a_dropped_document_gives_its_memory_back(tmp_path):
     # Its records are a great many small blocks, which the C library would
     # otherwise keep for the process.
-    result = run_python(GIVE_BACK_SCRIPT, tmp_path / "doc.yml", timeout=120)
+    result = run_python(GIVE_BACK_SCRIPT, classifications(tmp_path / "doc.yml", 300000), timeout=120)
     assert result.returncode == 0, result.stderr
     held, left = (int(x) for x in result.stdout.split())
     assert held > 20, "the document held only %d MB" % held
@@ -183,11 +178,6 @@ KEPT_SCRIPT = textwrap.dedent(
         return now
 
     path = sys.argv[1]
-    with open(path, "w") as f:
-        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
-        f.write("categorizations:\\n")
-        for i in range(300000):
-            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
     LicenseClassifications.from_yaml_file(path).categories[0].name
     base = allocated()
     doc = LicenseClassifications.from_yaml_file(path)
@@ -205,7 +195,7 @@ KEPT_SCRIPT = textwrap.dedent(
 def test_a_record_kept_from_a_dropped_document_holds_its_own_size(tmp_path):
     # Read or not, a record refers to nothing of its document: the loaded
     # records, their text and the rest of the tree are freed with it.
-    result = run_python(KEPT_SCRIPT, tmp_path / "doc.yml", timeout=120)
+    result = run_python(KEPT_SCRIPT, classifications(tmp_path / "doc.yml", 300000), timeout=120)
     assert result.returncode == 0, result.stderr
     held, left = (int(x) for x in result.stdout.split())
     assert held > 40, "the document and its tree held only %d MB" % held

@@ -7,7 +7,7 @@ import textwrap
 
 import pytest
 
-from helpers import run_python
+from helpers import classifications, run_python
 
 FIRST_USE = textwrap.dedent(
     """
@@ -77,11 +77,6 @@ FIRST_LOAD = textwrap.dedent(
             raise Alarm()
 
     path = sys.argv[1]
-    with open(path, "w") as f:
-        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
-        f.write("categorizations:\\n")
-        for i in range(40000):
-            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
     signal.signal(signal.SIGALRM, handler)
     # Every millisecond, so that the first arrives while the file loads.
     signal.setitimer(signal.ITIMER_REAL, 0.001, 0.001)
@@ -100,5 +95,5 @@ FIRST_LOAD = textwrap.dedent(
 def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
     # A handler that raises once, as a SIGTERM handler calling sys.exit()
     # does: its exception reaches the caller of the load.
-    result = run_python(FIRST_LOAD, tmp_path / "doc.yml")
+    result = run_python(FIRST_LOAD, classifications(tmp_path / "doc.yml", 40000))
     assert result.stdout.split() == ["raised", "40000"], result.stderr
