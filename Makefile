@@ -1,5 +1,6 @@
-# Entry points: `make demo` and `make test`. Both install the Debian packages
-# they need when something is missing, then configure and build with CMake.
+# Entry points: `make demo`, `make test` and `make install`. They install the
+# Debian packages they need when something is missing, then configure and
+# build with CMake.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD ?= build
@@ -15,8 +16,8 @@ PACKAGES := g++ cmake make pkg-config libyaml-dev libgtest-dev pypy3 pypy3-dev \
 # the generic loader that the benchmark measures against.
 BENCH_PACKAGES := python3-yaml
 
-.PHONY: all deps build build-asan build-fuzz test test-cpp test-asan test-python \
-        test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo bench clean
+.PHONY: all deps build build-python build-asan build-fuzz test test-cpp test-asan test-python \
+        test-python-asan test-fuzz fuzz fuzz-short fuzz-long demo install bench clean
 
 all: build
 
@@ -35,6 +36,12 @@ $(BUILD)/CMakeCache.txt:
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Python module and its package alone (build/python/zavlek), without the
+# tests, the fuzz replay and the benchmark programs: what the demo and
+# `make install` need.
+build-python: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zavlek_python
 
 # The sanitizer build holds the Python module too (test-python-asan); a
 # build directory configured without it is switched over.
@@ -139,16 +146,23 @@ DEMO_FILES := examples/license-classifications.yml examples/repository-configura
 demo:
 	@mkdir -p $(BUILD)
 	@echo "Building the package (output in $(BUILD)/build.log) ..."
-	@$(MAKE) --no-print-directory build >$(BUILD)/build.log 2>&1 || { \
+	@$(MAKE) --no-print-directory build-python >$(BUILD)/build.log 2>&1 || { \
 	  tail -n 40 $(BUILD)/build.log; echo "The build failed: its whole output is in $(BUILD)/build.log."; exit 1; }
 	@echo "Running PYTHONPATH=$(BUILD)/python pypy3 examples/demo.py $(DEMO_FILES)"
 	@echo
 	@PYTHONPATH=$(abspath $(BUILD))/python pypy3 examples/demo.py $(DEMO_FILES)
 
+# Installs the package where pypy3 imports it: its site directory under the
+# prefix pypy3 installs to (Debian: /usr/local/lib/pypy3.9/dist-packages).
+# PREFIX replaces that prefix; DESTDIR stages the installation under a root.
+install: build-python
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) $(if $(PREFIX),--prefix "$(PREFIX)")
+
 # Every goal of loading, converting and exporting RIR results at 10, 100 and
-# 500 MB, printed as one table (bench/goals.py; about twenty minutes,
-# several gigabytes of memory at 500 MB). BENCH_ARGS passes options to it,
-# e.g. BENCH_ARGS="--sizes 10,100 --runs 3".
+# 500 MB, and of browsing them at 1, 20 and 100 MB, printed as one table
+# (bench/goals.py; about twenty-five minutes, several gigabytes of memory at
+# 500 MB). BENCH_ARGS passes options to it, e.g.
+# BENCH_ARGS="--sizes 10,100 --browse-sizes 1,20 --runs 3".
 bench:
 	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(BENCH_PACKAGES)"
 	@$(MAKE) --no-print-directory build

@@ -185,7 +185,7 @@ class Generator {
     packages_.resize(ecosystems().size());
     for (std::size_t k = 0; k < ecosystems().size(); ++k) {
       const Ecosystem& e = ecosystems()[k];
-      std::size_t n = std::max<std::size_t>(20, shape_.packages * e.weight / total_weight);
+      std::size_t n = std::max<std::size_t>(8, shape_.packages * e.weight / total_weight);
       auto& list = packages_[k];
       list.reserve(n);
       for (std::size_t i = 0; i < n; ++i) list.push_back(make_package(e, i));
@@ -544,7 +544,7 @@ class Generator {
       for (std::size_t i = 3; i < list.size(); i += 41) second.push_back(i);
       out_ += "        scope_roots:\n";
       std::size_t budget = std::max<std::size_t>(40, list.size() / 8);
-      for (std::size_t r = 0; r < 6 && r < list.size() && budget > 0; ++r)
+      for (std::size_t r = 0; r < 6 && r * 3 < list.size() && budget > 0; ++r)
         graph_reference(k, static_cast<std::uint32_t>(r * 3), "        ", 1, budget);
       out_ += "        scopes:\n";
       for (std::size_t j = 0; j < shape_.projects; ++j) {
@@ -1199,7 +1199,7 @@ RirShape rir_shape_for_size(std::size_t bytes) {
     RirShape probe;
     probe.packages = probe_packages ? probe_packages : std::max<std::size_t>(2000, shape.packages / 4);
     double per_package = double(generate_rir_result(probe).size()) / double(probe.packages);
-    shape.packages = std::max<std::size_t>(300, static_cast<std::size_t>(double(bytes) / per_package));
+    shape.packages = std::max<std::size_t>(70, static_cast<std::size_t>(double(bytes) / per_package));
   }
   return shape;
 }

@@ -3,8 +3,8 @@ results, measured on generated results of several sizes and printed as one
 table (`make bench` runs this).
 
     PYTHONPATH=build/python pypy3 bench/goals.py [--sizes 10,100,500] [--runs 5]
-        [--pyyaml-up-to 100] [--pyyaml-runs 5] [--loop 100] [--no-python-bench]
-        [--table-only]
+        [--browse-sizes 1,20,100] [--pyyaml-up-to 100] [--pyyaml-runs 5] [--loop 100]
+        [--no-python-bench] [--table-only]
 
 For each size (megabytes of YAML, made by build/bench/zavlek_generate_rir and
 kept in bench/data), each figure is a ratio taken side by side in one run,
@@ -27,7 +27,16 @@ and the median of several runs:
 - the Python goals of bench/python_bench.py (to_dict and the root build
   against pypy3's json.loads, and the memory of their trees), run in a fresh
   interpreter per size;
-- the cost per megabyte at the largest size against the smallest.
+- the cost per megabyte at the largest size against the smallest;
+- at the --browse-sizes, browsing (bench/python_bench.py --browse, each
+  measure in a fresh interpreter): loading and reading every field of every
+  Object against pypy3's json.loads of the document's JSON text and the
+  same walk over its dicts, and the same without the load; the memory of
+  the walked tree against json.loads's tree; a field of an Object already
+  made, by key and by name, against a key of a dict; the memory that two
+  records (one read, one not) kept from a dropped document hold, against
+  what the document held; and the resident size over a loop that loads the
+  file and reads one value seven levels down, without gc.collect().
 """
 import argparse
 import gc
@@ -56,7 +65,16 @@ GOALS = {
     "root_build": (2.0, "root build (first access) / json.loads, time"),
     "root_memory": (2.0, "root Object tree / json.loads tree, memory"),
     "pyyaml": (25.0, "PyYAML CSafeLoader (CPython) / from_yaml_file + to_dict (at least)"),
+    "browse": (2.0, "from_yaml_file + reading every field of every Object / json.loads + the same walk over dicts"),
+    "browse_without_load": (None, "  the same without from_yaml_file (root build and walk)"),
+    "walked_memory": (1.5, "the walked Object tree / json.loads tree, memory"),
+    "object_key": (2.0, "a field of an Object already made, obj[key] / a dict's d[key], time"),
+    "object_name": (2.0, "  by name, obj.name / d[key]"),
+    "kept": (0.05, "memory two records (one read, one not) kept from a dropped document hold / the document's"),
+    "deep_loop": (1.1, "loop loading the file and reading 7 levels deep: resident size, last quarter / first quarter"),
 }
+# The browsing rows, measured at the --browse-sizes.
+BROWSING = ("browse", "browse_without_load", "walked_memory", "object_key", "object_name", "kept", "deep_loop")
 AT_LEAST = {"to_json", "cpp_write", "pyyaml"}
 # Cost per megabyte at the largest size against the smallest.
 LINEAR_GOAL = 1.2
@@ -252,7 +270,28 @@ def python_bench_figures(path, runs):
 
 # Memory after collections is read to within a few percent (as
 # bench/python_bench.py does): those goals count as met within 5%.
-SLACK = {"to_dict_memory": 1.05, "root_memory": 1.05}
+SLACK = {"to_dict_memory": 1.05, "root_memory": 1.05, "walked_memory": 1.05}
+
+
+def browsing_figures(path, runs, megabytes):
+    """The browsing measures of bench/python_bench.py for one file, each in an
+    interpreter of its own: {'times', 'loads_tree', 'walked_tree', 'kept',
+    'loop'}, a measure that failed left out."""
+
+    def child(what, n):
+        out = subprocess.run([sys.executable, os.path.join(HERE, "python_bench.py"), "--browse", what, path, str(n)],
+                             capture_output=True, text=True)
+        if out.returncode != 0:
+            print(out.stderr, file=sys.stderr)
+            return None
+        return json.loads(out.stdout)
+
+    # The loop's rounds: enough for its quarters to say something, few
+    # enough at the largest size.
+    rounds = 100 if megabytes <= 1 else 40 if megabytes <= 20 else 16
+    figures = {"times": child("times", runs), "loads_tree": child("tree", 0), "walked_tree": child("tree", 1),
+               "kept": child("kept", 0), "loop": child("loop", rounds)}
+    return {key: value for key, value in figures.items() if value is not None}
 
 
 def loop_growth(series):
@@ -266,10 +305,12 @@ def loop_growth(series):
 
 
 def verdict(key, values):
-    goal = GOALS[key][0] * SLACK.get(key, 1.0)
     known = [v for v in values if v is not None]
     if not known:
         return "not measured"
+    if GOALS[key][0] is None:
+        return "no goal"
+    goal = GOALS[key][0] * SLACK.get(key, 1.0)
     if key in AT_LEAST:
         ok = all(v >= goal for v in known)
     else:
@@ -282,12 +323,16 @@ def cell(key, value):
         return "-"
     if key in ("to_json", "cpp_write"):
         return "%.0f MB/s" % value
+    if key == "kept":
+        return "%.3fx" % value
     return "%.2fx" % value
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--sizes", default="10,100,500", help="megabytes of YAML, comma-separated")
+    parser.add_argument("--browse-sizes", default="1,20,100",
+                        help="megabytes of YAML at which browsing is measured, comma-separated")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--pyyaml-up-to", type=float, default=100)
     parser.add_argument("--pyyaml-runs", type=int, default=5)
@@ -313,12 +358,13 @@ def main():
             kept = json.load(f)
         print_table(kept["results"], kept["runs"], kept["elapsed"], kept["load"])
         return
-    sizes = [int(s) for s in args.sizes.split(",")]
+    sizes = [int(s) for s in args.sizes.split(",") if s]
+    browse_sizes = [int(s) for s in args.browse_sizes.split(",") if s]
     data = os.path.join(HERE, "data")
     os.makedirs(data, exist_ok=True)
     results = []
     started = time.time()
-    for megabytes in sizes:
+    for megabytes in sorted(set(sizes) | set(browse_sizes)):
         path = os.path.join(data, "rir-%d.yml" % megabytes)
         if not os.path.exists(path):
             subprocess.run([tool("zavlek_generate_rir"), str(megabytes), path], check=True, stdout=subprocess.DEVNULL)
@@ -327,24 +373,28 @@ def main():
         runs = args.runs if megabytes < 500 else max(3, args.runs - 2)
         r = {"megabytes": megabytes, "size": size}
         log = lambda what: print("%4.0f s  %d MB: %s" % (time.time() - started, megabytes, what), file=sys.stderr)  # noqa: E731
-        log("C++ reading, memory and JSON writer")
-        out = subprocess.run([tool("zavlek_bench"), "goals", path, str(runs)], capture_output=True, text=True)
-        r["cpp"] = json.loads(out.stdout) if out.returncode == 0 else print(out.stderr, file=sys.stderr)
-        pyyaml = megabytes <= args.pyyaml_up_to
-        log("from_yaml_file, to_json")
-        r["py"] = run_child(["--child", "times", path, str(runs)])
-        # The loop runs on files up to 100 MB: past that it would take most
-        # of the benchmark's time.
-        rounds = args.loop if megabytes <= 100 else 0
-        log("memory (%d loads in the loop)" % rounds)
-        r["memory"] = run_child(["--child", "memory", path, str(rounds)])
-        if pyyaml:
-            pyyaml_runs = args.pyyaml_runs if megabytes < 100 else max(1, args.pyyaml_runs - 2)
-            log("PyYAML against from_yaml_file + to_dict, in turns (%d runs)" % pyyaml_runs)
-            r["pyyaml"] = end_to_end_in_turns(path, pyyaml_runs)
-        if not args.no_python_bench:
-            log("python_bench.py")
-            r["python_bench"] = python_bench_figures(path, max(3, runs - 2))
+        if megabytes in sizes:
+            log("C++ reading, memory and JSON writer")
+            out = subprocess.run([tool("zavlek_bench"), "goals", path, str(runs)], capture_output=True, text=True)
+            r["cpp"] = json.loads(out.stdout) if out.returncode == 0 else print(out.stderr, file=sys.stderr)
+            pyyaml = megabytes <= args.pyyaml_up_to
+            log("from_yaml_file, to_json")
+            r["py"] = run_child(["--child", "times", path, str(runs)])
+            # The loop runs on files up to 100 MB: past that it would take most
+            # of the benchmark's time.
+            rounds = args.loop if megabytes <= 100 else 0
+            log("memory (%d loads in the loop)" % rounds)
+            r["memory"] = run_child(["--child", "memory", path, str(rounds)])
+            if pyyaml:
+                pyyaml_runs = args.pyyaml_runs if megabytes < 100 else max(1, args.pyyaml_runs - 2)
+                log("PyYAML against from_yaml_file + to_dict, in turns (%d runs)" % pyyaml_runs)
+                r["pyyaml"] = end_to_end_in_turns(path, pyyaml_runs)
+            if not args.no_python_bench:
+                log("python_bench.py")
+                r["python_bench"] = python_bench_figures(path, max(3, runs - 2))
+        if megabytes in browse_sizes and not args.no_python_bench:
+            log("browsing")
+            r["browsing"] = browsing_figures(path, runs, megabytes)
         results.append(r)
     elapsed = time.time() - started
     load = "load average %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count())
@@ -379,6 +429,20 @@ def print_table(results, runs, elapsed, load):
     }
     for key in ("to_dict_fresh", "to_dict_memory", "root_build", "root_memory"):
         measures[key] = lambda r, key=key: r["python_bench"][1][key]
+
+    def browsing(r):
+        b = r["browsing"]
+        return python_bench.browse_ratios(dict(b["times"], loads_memory=b["loads_tree"]["memory"],
+                                               walked_memory=b["walked_tree"]["memory"]))
+
+    sys.path.insert(0, HERE)
+    import python_bench
+
+    for key in ("browse", "browse_without_load", "walked_memory", "object_key", "object_name"):
+        measures[key] = lambda r, key=key: browsing(r)[key]
+    measures["kept"] = lambda r: max(0, r["browsing"]["kept"]["held"] - r["browsing"]["kept"]["control"]) / \
+        r["browsing"]["kept"]["loaded"]
+    measures["deep_loop"] = lambda r: loop_growth(r["browsing"]["loop"]["series"])
     rows = {key: [figure(measures[key], r) for r in results] for key in GOALS}
 
     names = ["%d MB" % r["megabytes"] for r in results]
@@ -388,8 +452,11 @@ def print_table(results, runs, elapsed, load):
     print("| goal | target | " + " | ".join(names) + " | |")
     print("|---|---|" + "---|" * len(names) + "---|")
     for key, (goal, label) in GOALS.items():
-        target = ("at least %g" if key in AT_LEAST else "at most %g") % goal
-        target += " MB/s" if key in ("to_json", "cpp_write") else "x"
+        if goal is None:
+            target = "no goal"
+        else:
+            target = ("at least %g" if key in AT_LEAST else "at most %g") % goal
+            target += " MB/s" if key in ("to_json", "cpp_write") else "x"
         print("| %s | %s | %s | %s |" % (label, target, " | ".join(cell(key, v) for v in rows[key]),
                                          verdict(key, rows[key])))
     if len(results) >= 2:
@@ -404,10 +471,11 @@ def print_table(results, runs, elapsed, load):
             values = [figure(per_mb[step], r) for r in results]
             values = [None if v is None else v / (r["size"] / 1e6) for v, r in zip(values, results)]
             cells = " | ".join("-" if v is None else "%.1f ms" % (v * 1e3) for v in values)
-            if values[0] is None or values[-1] is None:
+            measured = [v for v in values if v is not None]
+            if len(measured) < 2:
                 mark = "not measured"
             else:
-                ratio = values[-1] / values[0]
+                ratio = measured[-1] / measured[0]
                 mark = "%.2fx %s" % (ratio, "met" if ratio <= LINEAR_GOAL else "MISSED") if step != "loads" else \
                     "%.2fx" % ratio
             target = "at most %gx" % LINEAR_GOAL if step != "loads" else "no goal"
@@ -423,6 +491,25 @@ def print_table(results, runs, elapsed, load):
             v = figure(f, r)
             return "-" if v is None else "%.1f MB" % (v / 1e6)
 
+        if "browsing" in r:
+            b = r["browsing"]
+            t = b.get("times", {})
+            deep = figure(lambda r: r["browsing"]["loop"]["series"], r)
+            print("%d MB, browsing: %.1f MB of YAML. from_yaml_file %s, with reading every field of every Object %s, the"
+                  " root build and the walk alone %s; json.loads %s, with the same walk %s. A field of an Object (%s"
+                  " TextLocation records) %s ns by key, %s ns by name, of a dict %s ns. json.loads's tree %s, the walked"
+                  " tree %s. Two records kept from a dropped document of %s: %s held, %s when none is kept.%s"
+                  % (r["megabytes"], r["size"] / 1e6, ms(lambda r: t["load"]), ms(lambda r: t["browse"]),
+                     ms(lambda r: t["whole"]), ms(lambda r: t["loads"]), ms(lambda r: t["loads_walk"]),
+                     t.get("accessed_records", "-"),
+                     *("%.1f" % t[k] if k in t else "-" for k in ("object_key", "object_name", "dict_key")),
+                     mb(lambda r: b["loads_tree"]["memory"]), mb(lambda r: b["walked_tree"]["memory"]),
+                     mb(lambda r: b["kept"]["loaded"]), mb(lambda r: b["kept"]["held"]),
+                     mb(lambda r: b["kept"]["control"]),
+                     " Resident size over the loop of %d loads reading deep: %d to %d MB." % (
+                         len(deep), min(deep) >> 20, max(deep) >> 20) if deep else ""))
+        if "py" not in r:
+            continue
         turns = r.get("pyyaml")
         series = figure(lambda r: r["memory"]["series"], r)
         print("%d MB: %.1f MB of YAML, %s M events, %s of JSON. Bare libyaml %s, from_yaml_file %s; C++ reading %s"

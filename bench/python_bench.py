@@ -14,6 +14,10 @@ median of several runs:
 - reading the whole Object tree (every field of every record) the same way,
   up to --whole-up-to megabytes (100 by default: it is slow);
 - to_dict repeated on one document;
+- browsing RIR results (--browse, run by goals.py): loading and reading
+  every field of every Object, a field of an Object already made, the
+  memory of the walked tree, records kept from a dropped document, and a
+  loop that loads and reads deep, against json.loads and the same walk;
 - the time per megabyte of YAML of loading, to_dict and the root build at
   the smallest and the largest size (the cost stays linear when their ratio
   is near 1; entries are not always in proportion to the text: an RIR
@@ -156,6 +160,196 @@ def measure(kind, path, runs, whole):
     return r
 
 
+# --- browsing ----------------------------------------------------------------------------
+# What a script that browses a document pays: loading it and reading every
+# field of every Object against pypy3's json.loads of its JSON text and the
+# same walk over the dicts; a field of an Object already made against a
+# key of a dict; the memory of the walked tree; what a record kept from a
+# dropped document holds; and a loop that loads documents and reads deep
+# into each.
+
+# The field read seven levels down in each round of the loop.
+DEEP = lambda d: d.scanner.scan_results[3].summary.licenses[0].location.path  # noqa: E731
+
+
+def matched_records(value, plain, name, found):
+    """(Object, dict) pairs of the records named `name` in an Object tree and
+    the plain tree of its JSON text, walked side by side."""
+    stack = [(value, plain)]
+    while stack:
+        v, p = stack.pop()
+        if isinstance(v, zavlek_object()):
+            if v.__type__ == name:
+                found.append((v, p))
+            stack.extend(zip(v.values(), p.values()))
+        elif type(v) is list:
+            stack.extend(zip(v, p))
+        elif type(v) is dict:
+            stack.extend(zip(v.values(), p.values()))
+    return found
+
+
+def zavlek_object():
+    import zavlek.rir
+
+    return zavlek.rir.Object
+
+
+def access_times(pairs, repeats):
+    """Nanoseconds per read of the field `path` of the records in `pairs`: by
+    key from their dicts, by key from their Objects, by name from their
+    Objects; each the best of several timed passes."""
+    objects = [o for o, _ in pairs]
+    dicts = [d for _, d in pairs]
+
+    def by_key(items):
+        for item in items:
+            item["path"]
+
+    def by_name(items):
+        for item in items:
+            item.path
+
+    passes = max(20, 2000000 // max(1, len(pairs)))
+    best = {}
+    for label, step, items in (("dict_key", by_key, dicts), ("object_key", by_key, objects),
+                               ("object_name", by_name, objects)):
+        times = []
+        for _ in range(repeats):
+            start = time.perf_counter()
+            for _ in range(passes):
+                step(items)
+            times.append(time.perf_counter() - start)
+        best[label] = min(times) / (passes * len(items)) * 1e9
+    return best
+
+
+def measure_browsing(path, runs):
+    import zavlek.rir
+
+    Object = zavlek.rir.Object
+    load = lambda: zavlek.rir.RirResult.from_yaml_file(path)  # noqa: E731
+    text = load().to_json()
+    r = {}
+    warm_up(load, text, Object)
+    pairs = matched_records(dict(load().items()), json.loads(text), "TextLocation", [])
+    r.update(access_times(pairs, max(5, runs)))
+    r["accessed_records"] = len(pairs)
+    del pairs
+
+    def browse(_):
+        walk(dict(load().items()), Object)
+
+    r["load"] = median_time(runs, lambda: None, lambda _: load())
+    r["browse"] = median_time(runs, lambda: None, browse)
+    r["whole"] = median_time(runs, load, lambda doc: walk(dict(doc.items()), Object))
+    r["loads_walk"] = median_time(runs, lambda: None, lambda _: walk(json.loads(text), Object))
+    r["loads"] = median_time(runs, lambda: None, lambda _: json.loads(text))
+    return r
+
+
+def warm_up(load, text, Object):
+    """Walks the document's trees until the JIT has compiled the reading (as
+    many records as a document of 20 MB holds): what a first walk compiles
+    is no part of a walk, and a small document alone would leave it half
+    done. json.loads itself is compiled ahead of time."""
+    megabytes = max(len(text) / 2.5e6, 0.1)  # about 2.5 MB of pretty JSON per MB of YAML
+    for _ in range(max(1, int(20 / megabytes))):
+        walk(json.loads(text), Object)
+        walk(dict(load().items()), Object)
+
+
+def measure_tree(path, walked):
+    """The memory of json.loads's tree of the document's JSON text, or with
+    `walked` of the document's Object tree once every field of every Object
+    has been read; each alone in its interpreter, warmed up by a walk of
+    each (what the first reading makes once, record classes and compiled
+    code, is no part of a tree). Small documents make several trees, kept
+    together, so that what the allocator has in hand does not hide them."""
+    import zavlek.rir
+
+    Object = zavlek.rir.Object
+    load = lambda: zavlek.rir.RirResult.from_yaml_file(path)  # noqa: E731
+    text = load().to_json()
+    walk(json.loads(text), Object)
+    walk(dict(load().items()), Object)
+    copies = max(1, int(40e6 / len(text)))
+    docs = [load() for _ in range(copies)] if walked else None
+    base = allocated()
+    if walked:
+        for doc in docs:
+            walk(dict(doc.items()), Object)
+        trees = None
+    else:
+        trees = [json.loads(text) for _ in range(copies)]
+    held = (allocated() - base) / copies
+    del trees, docs
+    return {"memory": held}
+
+
+def measure_kept(path):
+    """What records kept from a dropped document hold, one not read and one
+    read: the memory held once the document is gone, against the same
+    reading keeping nothing (what the reading itself leaves, compiled code
+    and caches, is no part of a record)."""
+    import zavlek.rir
+
+    load = lambda: zavlek.rir.RirResult.from_yaml_file(path)  # noqa: E731
+
+    def read(keep):
+        base = allocated()
+        doc = load()
+        loaded = allocated() - base
+        unread = doc.repository.vcs_processed
+        read = doc.analyzer.result.packages[0]
+        plain = (unread.to_dict(), read.to_dict())
+        del doc
+        if keep:
+            held = allocated() - base
+            assert (unread.to_dict(), read.to_dict()) == plain
+        else:
+            del unread, read, plain
+            held = allocated() - base
+        return loaded, held
+
+    read(False)
+    control = read(False)[1]
+    loaded, held = read(True)
+    return {"loaded": loaded, "held": held, "control": control}
+
+
+def resident():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def measure_deep_loop(path, rounds):
+    """The resident size after each round of a loop that loads the document
+    and reads one value seven levels down, without gc.collect()."""
+    import zavlek.rir
+
+    series = []
+    for _ in range(rounds):
+        DEEP(zavlek.rir.RirResult.from_yaml_file(path))
+        series.append(resident())
+    return {"series": series}
+
+
+def browse_ratios(r):
+    """`r`: the figures of measure_browsing, with the memory of the two trees
+    (measure_tree) as loads_memory and walked_memory."""
+    return {
+        "browse": r["browse"] / r["loads_walk"],
+        "browse_without_load": r["whole"] / r["loads_walk"],
+        "walked_memory": r["walked_memory"] / max(r["loads_memory"], 1),
+        "object_key": r["object_key"] / r["dict_key"],
+        "object_name": r["object_name"] / r["dict_key"],
+    }
+
+
 def ratios(r):
     loads, memory = r["loads"], max(r["loads_memory"], 1)
     return {
@@ -177,17 +371,6 @@ def generate(generator, kind, megabytes, path):
     return int(entries), int(size)
 
 
-def loadable(kind):
-    import zavlek.rir
-
-    cls = getattr(zavlek.rir, KINDS[kind])
-    try:
-        cls.from_yaml_str("{}")
-    except ValueError as e:
-        return "cannot be loaded yet" not in str(e)
-    return True
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -198,19 +381,23 @@ def main():
     parser.add_argument("--whole-up-to", type=float, default=100,
                         help="read the whole Object tree only up to this many megabytes")
     parser.add_argument("--measure", nargs=4, metavar=("KIND", "PATH", "RUNS", "WHOLE"), help=argparse.SUPPRESS)
+    parser.add_argument("--browse", nargs=3, metavar=("WHAT", "PATH", "N"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.measure:
         kind, path, runs, whole = args.measure
         print(json.dumps(measure(kind, path, int(runs), whole == "1")))
+        return
+    if args.browse:
+        what, path, n = args.browse
+        measures = {"times": measure_browsing, "tree": lambda p, n: measure_tree(p, n == 1),
+                    "kept": lambda p, _: measure_kept(p), "loop": measure_deep_loop}
+        print(json.dumps(measures[what](path, int(n))))
         return
 
     sizes = [float(s) for s in args.sizes.split(",")]
     results = {}  # kind -> [(megabytes, entries, bytes, figures)]
     with tempfile.TemporaryDirectory() as directory:
         for kind in args.kinds.split(","):
-            if not loadable(kind):
-                print("%s: skipped (not loadable in this build)" % kind, file=sys.stderr)
-                continue
             for megabytes in sizes:
                 path = os.path.join(directory, "%s.yml" % kind)
                 made = generate(args.generator, kind, megabytes, path)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "unicode_lowercase_data.h"
-#include "utf8.h"
 
 namespace zavlek::purl {
 namespace {
@@ -21,7 +21,7 @@ bool has_non_ascii_uppercase(std::string_view text) noexcept {
       continue;
     }
     char32_t cp;
-    const std::size_t len = utf8::decode(text, i, cp);
+    const std::size_t len = base::utf8::decode(text, i, cp);
     if (len == 0) {
       ++i;
       continue;
@@ -44,7 +44,7 @@ void append_full_lowercase(std::string_view text, std::string& out) {
       continue;
     }
     char32_t cp;
-    const std::size_t len = utf8::decode(text, i, cp);
+    const std::size_t len = base::utf8::decode(text, i, cp);
     if (len == 0) {
       out.push_back(static_cast<char>(b));
       ++i;
@@ -77,7 +77,7 @@ void append_lowercase(char32_t cp, std::string& out) {
     const SingleMapping* it = std::lower_bound(
         begin, end, cp, [](const SingleMapping& m, char32_t c) { return m.code_point < c; });
     if (it != end && it->code_point == cp) {
-      utf8::append(it->lower, out);
+      base::utf8::append(it->lower, out);
       return;
     }
   }
@@ -87,11 +87,11 @@ void append_lowercase(char32_t cp, std::string& out) {
     const MultiMapping* it = std::lower_bound(
         begin, end, cp, [](const MultiMapping& m, char32_t c) { return m.code_point < c; });
     if (it != end && it->code_point == cp) {
-      for (std::uint32_t k = 0; k < it->length; ++k) utf8::append(it->lower[k], out);
+      for (std::uint32_t k = 0; k < it->length; ++k) base::utf8::append(it->lower[k], out);
       return;
     }
   }
-  utf8::append(cp, out);
+  base::utf8::append(cp, out);
 }
 
 void lowercase_in_place(std::string& text) {
@@ -117,9 +117,7 @@ void lowercase_in_place(std::string& text) {
 
 std::string copy_as_lowercase(std::string_view text) {
   std::string out;
-  bool non_ascii = false;
-  for (const char c : text) non_ascii |= static_cast<unsigned char>(c) >= 0x80;
-  if (non_ascii && has_non_ascii_uppercase(text)) {
+  if (!base::is_ascii(text) && has_non_ascii_uppercase(text)) {
     append_full_lowercase(text, out);
     return out;
   }

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/utf8.h"
 #include "generic_purl.h"
 #include "lowercase.h"
-#include "utf8.h"
 
 namespace zavlek::purl {
 namespace {
@@ -49,7 +49,7 @@ void normalise_pypi_name(std::string& name) {
       continue;
     }
     char32_t cp;
-    const std::size_t len = utf8::decode(text, i, cp);
+    const std::size_t len = base::utf8::decode(text, i, cp);
     if (len == 0) {  // cannot happen for decoded input; keep the byte
       out.push_back(c);
       ++i;

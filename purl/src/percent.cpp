@@ -1,6 +1,6 @@
 #include "percent.h"
 
-#include "utf8.h"
+#include "base/utf8.h"
 
 namespace zavlek::purl {
 namespace {
@@ -39,7 +39,7 @@ bool append_decoded(std::string_view text, std::string& out) {
     out.push_back('%');
     pos = pct + 1;
   }
-  return utf8::is_valid(std::string_view(out).substr(start));
+  return base::utf8::is_valid(std::string_view(out).substr(start));
 }
 
 // Shared by namespace and subpath: decodes the non-empty '/'-separated

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "object.h"
+#include "json/growing_text.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -23,21 +23,23 @@ struct Source {
   std::string_view text() const { return str ? utf8(str.get()) : std::string_view(bytes); }
 };
 
-// The whole file at `path`, checked to be UTF-8; raises OSError with the
-// texts of the loaders.
+// The whole file at `path`, checked to be UTF-8 as it is read (what is not
+// text fails after its first block); raises OSError with the texts of the
+// loaders.
 std::string read_file(std::string_view path);
 
 class LoadedDocument {
  public:
   virtual ~LoadedDocument() = default;
-  // The root record as an Object, through the Python writer; the records
-  // nested in it are deferred, kept alive by `owner` (which owns this).
-  virtual Ref build_root(const Owner& owner) const = 0;
+  // The compact JSON text of the root record, which the interpreted code
+  // makes the root Object of, checked against the description of its
+  // records (writer.h); raises ValueError when a writer fails.
+  virtual json::GrowingText plain_text() const = 0;
+  // The description of the root record (description.h), in its interpreted
+  // form. Borrowed.
+  virtual PyObject* root_shape() const = 0;
   // The pretty JSON text; false with `error` set when a writer fails.
-  virtual bool to_json(std::string& out, std::string& error) const = 0;
-  // The compact JSON text that the interpreter's JSON reader turns into the
-  // document's plain dicts and lists (plain.h); as to_json.
-  virtual bool to_plain_json(std::string& out, std::string& error) const = 0;
+  virtual bool to_json(json::GrowingText& out, std::string& error) const = 0;
 };
 
 // Reads (and validates) one document kind. Returns null with `error` set to
@@ -51,14 +53,15 @@ std::unique_ptr<LoadedDocument> load_rir_result(Source source, std::string& erro
 
 struct DocumentKind {
   const char* name;  // class name and root record name
-  Loader load;       // null while the kind's records are not part of the build
+  Loader load;
 };
 
 // The document classes of the module, in their order there (lib.cpp).
 constexpr int kDocumentKinds = 3;
 extern const DocumentKind document_kinds[kDocumentKinds];
 
-// The class of document kind `index`, made ready on first use.
-PyTypeObject* document_type(int index);
+// The class of document kind `index` (documents.py), made on first use and
+// kept for the whole process. Borrowed.
+PyObject* document_class(int index);
 
 }  // namespace zavlek::py

@@ -1,6 +1,5 @@
 #include "handover.h"
 
-#include <string>
 #include <utility>
 
 #include "memory.h"
@@ -11,7 +10,7 @@ namespace {
 
 struct TextBufferData {
   PyObject_HEAD
-  std::string* text;  // null once handed over
+  json::GrowingText* text;  // null once handed over
 };
 
 int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {
@@ -55,38 +54,12 @@ PyTypeObject* ready_text_buffer_type() {
 
 }  // namespace
 
-PyObject* text_buffer(std::string text) {
+PyObject* text_buffer(json::GrowingText text) {
+  text.shrink_to_fit();
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
-  reinterpret_cast<TextBufferData*>(buffer.get())->text = new std::string(std::move(text));
+  reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
   report_objects(1);
   return buffer.release();
-}
-
-PyObject* call_with_text(PyObject* function, std::string text) {
-  Ref buffer = Ref::steal(text_buffer(std::move(text)));
-  return check(PyObject_CallOneArg(function, buffer.get()));
-}
-
-PyObject* utf8_decoder() {
-  static PyObject* decoder = [] {
-    Ref codecs = Ref::checked(PyImport_ImportModule("_codecs"));
-    return check(PyObject_GetAttrString(codecs.get(), "utf_8_decode"));
-  }();
-  return decoder;
-}
-
-PyObject* text_function(PyObject* write) {
-  // A closure rather than defaults, so that the function's signature is
-  // that of its one argument. The decoder returns the text and the count of
-  // bytes it read.
-  static PyObject* const make = interpreted_function(R"(
-def make(write, decode):
-    def text(x):
-        return decode(write(x), None, True)[0]
-    return text
-)",
-                                                     "make");
-  return check(PyObject_CallFunctionObjArgs(make, write, utf8_decoder(), nullptr));
 }
 
 }  // namespace zavlek::py

@@ -7,30 +7,20 @@
 // any beyond ASCII). For a JSON text of hundreds of megabytes either costs
 // several times what writing it does. So a large text is handed over as a
 // one-shot buffer of the C++ text itself, and interpreted code decodes it
-// into the interpreter's own string, which then never passes through C.
+// into the interpreter's own string, which then never passes through C
+// (`decoded` in base.py).
 #pragma once
 
 #include <Python.h>
 
-#include <string>
+#include "json/growing_text.h"
 
 namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
 // the buffer protocol, and frees it when the first view of it is released.
-PyObject* text_buffer(std::string text);
-
-// `function(buffer)` with `buffer` a one-shot buffer of `text`.
-PyObject* call_with_text(PyObject* function, std::string text);
-
-// `_codecs.utf_8_decode`, taken once from the builtin module, so that what
-// Python code does to `codecs` changes nothing here.
-PyObject* utf8_decoder();
-
-// A function of one argument, run by the interpreter: `decode(write(x))`,
-// where `write` returns the one-shot buffer of a UTF-8 text (or any other
-// object with a buffer); the `str` it returns never passes through C.
-// Invalid UTF-8 raises UnicodeDecodeError. Kept for the whole process.
-PyObject* text_function(PyObject* write);
+// The room past the text is given back first: the text is held while the
+// interpreter makes its own copy.
+PyObject* text_buffer(json::GrowingText text);
 
 }  // namespace zavlek::py

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "document.h"
-#include "object.h"
+#include "interpreted.h"
 #include "py.h"
+#include "start_up.h"
 
 namespace zavlek::py {
 
@@ -28,9 +29,8 @@ namespace zavlek::py {
 //   }  // namespace zavlek::py
 //
 // (with the lines typed_document.h asks for when one kind's documents hold
-// another's root) and its line below names that loader instead of nullptr.
-// CMake picks up every file under kinds/ by itself. A kind without a loader
-// has its class, whose loaders raise ValueError.
+// another's root) and its line below names that loader. CMake picks up every
+// file under kinds/ by itself.
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
     {"RepositoryConfiguration", &load_repository_configuration},
@@ -59,11 +59,14 @@ void add_to_module(PyObject* module, const char* name, PyObject* value) {
 
 int exec_module(PyObject* module) {
   return guard<int>(-1, [&] {
+    // What the calls of the module take from the interpreter, and the texts
+    // of its errors, this first one's too.
+    take_from_interpreter();
     if (!PyModule_Check(module)) raise_type_mismatch(module, "module");
     Ref rir = Ref::checked(PyModule_New("rir"));
-    add_to_module(rir.get(), "Object", reinterpret_cast<PyObject*>(object_type()));
+    add_to_module(rir.get(), "Object", object_class());
     for (int i = 0; i < kDocumentKinds; ++i) {
-      add_to_module(rir.get(), document_kinds[i].name, reinterpret_cast<PyObject*>(document_type(i)));
+      add_to_module(rir.get(), document_kinds[i].name, document_class(i));
     }
 
     // The attribute is named after the submodule's own name, which is still

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/utf8.h"
 #include "document.h"
+#include "interpreted.h"
 #include "py.h"
 
 namespace zavlek::py {
@@ -28,6 +30,8 @@ struct Descriptor {
   ~Descriptor() { ::close(fd); }
 };
 
+constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+
 }  // namespace
 
 std::string read_file(std::string_view path) {
@@ -43,14 +47,19 @@ std::string read_file(std::string_view path) {
   }
   const Descriptor file{fd};
 
-  // One buffer of the size the file has now; it grows only if the file
-  // grew meanwhile (or has no size, like a pipe).
-  std::string bytes;
+  // A regular file gets one buffer of the size it has now, once its first
+  // block is known to be text; the buffer grows only if the file grew
+  // meanwhile. Other files (a pipe, a device) grow theirs as they go. The
+  // text is checked as it arrives, so that what is not text (a device of
+  // random bytes, an archive) fails after its first block.
+  std::size_t size = 0;
   struct stat status;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
+    size = static_cast<std::size_t>(status.st_size);
   }
+  std::string bytes;
   std::size_t filled = 0;
+  std::size_t checked = 0;  // the bytes before are whole characters of valid UTF-8
   char more[65536];
   for (;;) {
     const bool room = filled < bytes.size();
@@ -69,9 +78,15 @@ std::string read_file(std::string_view path) {
       bytes.append(more, static_cast<std::size_t>(n));
       filled = bytes.size();
     }
+    const std::size_t whole = checked + base::utf8::whole_prefix(std::string_view(bytes).substr(checked, filled - checked));
+    if (!base::utf8::is_valid(std::string_view(bytes).substr(checked, whole - checked))) raise_os_error(kNotUtf8);
+    checked = whole;
+    if (size > filled) bytes.resize(size);
+    size = 0;
   }
   bytes.resize(filled);  // the file may have shrunk
-  if (!valid_utf8(bytes)) raise_os_error("stream did not contain valid UTF-8");
+  // A character cut short at the end.
+  if (!base::utf8::is_valid(std::string_view(bytes).substr(checked))) raise_os_error(kNotUtf8);
   return bytes;
 }
 

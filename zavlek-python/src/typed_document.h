@@ -9,12 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "description.h"
 #include "document.h"
 #include "json/json_document.h"
 #include "models/codec.h"
 #include "models/document.h"
 #include "models/rir/documents.h"
-#include "serializer.h"
+#include "writer.h"
 
 namespace zavlek::py {
 
@@ -34,32 +35,23 @@ class TypedDocument final : public LoadedDocument {
     return true;
   }
 
-  Ref build_root(const Owner& owner) const override {
-    PyWriter w(owner);
+  json::GrowingText plain_text() const override {
+    PyWriter w(field_shape<Root>());
     models::write(w, loaded_->root, models::Codec<Root>::hint);
     return w.take();
   }
 
-  bool to_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Pretty, expected_json_size(8));
-  }
+  PyObject* root_shape() const override { return described(field_shape<Root>()); }
 
-  bool to_plain_json(std::string& out, std::string& error) const override {
-    return json::write_json(loaded_->root, out, error, json::JsonWriter::Style::Compact, expected_json_size(2));
+  // The texts start small and grow without being copied (GrowingText):
+  // their size has little to do with the YAML text's, which may hold large
+  // values that the records skip, and room asked for in advance would count
+  // against an address-space limit even where the text is small.
+  bool to_json(json::GrowingText& out, std::string& error) const override {
+    return json::write_json(loaded_->root, out, error, json::JsonStyle::Pretty);
   }
 
  private:
-  // Room for the JSON text, a generous multiple of the YAML text's size:
-  // memory reserved but never written costs nothing, while growing a large
-  // text copies it. `factor` covers what JSON spells out that YAML need not
-  // (quotes, null fields, and for pretty text the indentation). Capped, so
-  // that a huge text never asks for more than the machine may grant at once.
-  std::size_t expected_json_size(std::size_t factor) const {
-    constexpr std::size_t kLargest = std::size_t{1} << 32;
-    const std::size_t size = source_.text().size();
-    return size < kLargest / factor ? factor * size + 4096 : kLargest;
-  }
-
   // First, so that it runs once the records and the text are freed.
   models::GiveBackOnDrop give_back_;
   Source source_;
@@ -85,6 +77,6 @@ std::unique_ptr<LoadedDocument> load_typed(Source source, std::string& error) {
 // (`...(ZAVLEK_EXTERN_PYTHON_WRITER)`) and calls them.
 #define ZAVLEK_PYTHON_WRITER(prefix, R)                                                            \
   prefix template bool zavlek::models::write_record<zavlek::py::PyWriter, zavlek::models::rir::R>( \
-      zavlek::py::PyWriter&, const zavlek::models::rir::R&);
+      zavlek::py::PyWriter&, const zavlek::models::rir::R&, std::string_view);
 #define ZAVLEK_EXTERN_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(extern, R)
 #define ZAVLEK_COMPILE_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(, R)

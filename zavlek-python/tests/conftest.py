@@ -8,9 +8,9 @@ import zavlek
 
 # The test-only module `_zavlek_hooks` is built next to the package
 # directory (<build>/python-hooks); it is not part of the package.
-_HOOKS_DIR = Path(zavlek.__file__).resolve().parents[2] / "python-hooks"
-if _HOOKS_DIR.is_dir() and str(_HOOKS_DIR) not in sys.path:
-    sys.path.append(str(_HOOKS_DIR))
+HOOKS_DIR = Path(zavlek.__file__).resolve().parents[2] / "python-hooks"
+if HOOKS_DIR.is_dir() and str(HOOKS_DIR) not in sys.path:
+    sys.path.append(str(HOOKS_DIR))
 
 
 @pytest.fixture(scope="session")

@@ -1,7 +1,7 @@
-"""A document's records are made into Objects as they are read: the root's
-nested records get their fields on first use. Every answer must be what
-building the whole tree at once gives, identities stay fixed once made, and
-a record's document stays alive while an Object of it may still need it."""
+"""A document's records are made into Objects as they are read: the records
+nested in a record become Objects when it is first read. Every answer must
+be what building the whole tree at once gives, identities stay fixed once
+made, and an Object holds nothing of its document, read or not."""
 import gc
 from pathlib import Path
 
@@ -131,3 +131,35 @@ def test_a_record_class_with_a_construction_of_its_own_is_called_as_before():
         else:
             cls.__init__ = original
     assert getattr(zavlek.rir, cls.__name__) is cls
+
+
+def reachable(value):
+    """Every object reachable from `value` through the references the
+    collector sees, classes not followed (they reach the whole module)."""
+    seen = {id(value): value}
+    stack = [value]
+    while stack:
+        for referent in gc.get_referents(stack.pop()):
+            if isinstance(referent, type) or id(referent) in seen:
+                continue
+            seen[id(referent)] = referent
+            stack.append(referent)
+    return seen.values()
+
+
+def test_a_record_kept_from_a_dropped_document_holds_nothing_of_it():
+    # Its document (the loaded records and their text) can be freed at once,
+    # whatever has been read of the record: it holds its own values only.
+    doc = RepositoryConfiguration.from_yaml_file(CONFIGURATION)
+    document_class = type(doc)
+    read = doc.curations.packages[0]
+    read.curations.vcs
+    unread = doc.curations.packages[1]
+    expected = [read.to_dict(), unread.to_dict()]
+    del doc
+    for kept in (read, unread):
+        found = reachable(kept)
+        assert not [value for value in found if isinstance(value, document_class)]
+        assert not [value for value in found if type(value).__name__ == "LoadedDocument"]
+    assert [read.to_dict(), unread.to_dict()] == expected
+    assert everything(unread) == everything(RepositoryConfiguration.from_yaml_file(CONFIGURATION).curations.packages[1])

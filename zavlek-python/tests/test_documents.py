@@ -2,14 +2,18 @@
 import gc
 import inspect
 import json
-import subprocess
+import pydoc
 import sys
 import textwrap
+import traceback
+import types
 
 import pytest
 
 import zavlek.rir
 from zavlek.rir import LicenseClassifications, Object
+
+from helpers import run_python
 
 TEXT = """\
 categories:
@@ -185,6 +189,40 @@ def test_to_dict_is_plain_and_new(doc):
     assert len(doc.categories) == 2
 
 
+# (how a part of the root tree is handed out and changed, the same change on
+# the plain dict of the file)
+CHANGES = {
+    "attribute": (lambda d: d.categories.append("x"), lambda p: p["categories"].append("x")),
+    "item": (lambda d: d["categories"].pop(0), lambda p: p["categories"].pop(0)),
+    "items": (lambda d: dict(d.items())["categorizations"].reverse(), lambda p: p["categorizations"].reverse()),
+    "nested record": (
+        lambda d: d.categorizations[1].categories.append(Object("A", {"n": [1]})),
+        lambda p: p["categorizations"][1]["categories"].append({"n": [1]}),
+    ),
+}
+
+
+@pytest.mark.parametrize("case", CHANGES)
+def test_to_dict_follows_the_root_once_a_part_is_handed_out(doc, case):
+    change, expected = CHANGES[case]
+    plain = LicenseClassifications.from_yaml_str(TEXT).to_dict()
+    expected(plain)
+    change(doc)
+    assert doc.to_dict() == plain
+    assert plain != LicenseClassifications.from_yaml_str(TEXT).to_dict()
+
+
+def test_to_dict_follows_the_root_once_a_repr_saw_its_values(doc, monkeypatch):
+    # A record class given its own __repr__ is handed the records that the
+    # document's repr shows.
+    cls = type(LicenseClassifications.from_yaml_str(TEXT).categorizations[0])
+    monkeypatch.setattr(cls, "__repr__", lambda record: record.categories.append("seen") or "C")
+    text = repr(doc)
+    plain = doc.to_dict()
+    assert text.endswith(", categorizations=[C, C])")
+    assert [c["categories"][-1] for c in plain["categorizations"]] == ["seen", "seen"]
+
+
 @pytest.mark.parametrize("text", ["", "---", "{}", "categories: []", "categories:\ncategorizations:\n", "# only a comment\n"])
 def test_empty_documents_are_valid(text):
     doc = LicenseClassifications.from_yaml_str(text)
@@ -320,6 +358,32 @@ def test_to_json_of_an_instance_and_of_the_class_agree(names):
         doc.to_json(1)
 
 
+CALLS_WITH_ARGUMENTS = [((1,), {}), ((1, 2), {}), ((), {"indent": 2}), ((1,), {"indent": 2})]
+
+
+def test_an_instances_to_json_shows_and_refuses_like_the_other_methods(doc):
+    method = doc.to_json
+    # The interpreted function itself, bound to the instance: the text it
+    # returns never passes through C (the class's to_json is the slower way).
+    assert isinstance(method.__func__, types.FunctionType)
+    assert method.__self__ is doc
+    assert (method.__name__, method.__qualname__) == ("to_json", "LicenseClassifications.to_json")
+    assert doc.keys.__qualname__ == "LicenseClassifications.keys"
+    assert "to_json() method of zavlek.rir.LicenseClassifications instance" in pydoc.render_doc(method, renderer=pydoc.plaintext)
+    assert str(inspect.signature(method)) == "()"
+    for args, kwargs in CALLS_WITH_ARGUMENTS:
+        with pytest.raises(TypeError) as native:
+            doc.keys(*args, **kwargs)
+        with pytest.raises(TypeError) as refused:
+            method(*args, **kwargs)
+        assert str(refused.value) == str(native.value).replace("keys()", "to_json()")
+    assert str(refused.value) == "to_json() takes no keyword arguments"
+    with pytest.raises(TypeError, match=r"^to_json\(\) takes no arguments \(1 given\)$") as refused:
+        method(1)
+    assert traceback.extract_tb(refused.tb)[-1].name == "to_json"
+    assert method() == LicenseClassifications.to_json(doc)
+
+
 def test_to_json_string_escapes():
     doc = LicenseClassifications.from_yaml_str(
         'categories: [{name: "a\\tb\\nc\\x01d\\x7fe", description: "é/\\"\\\\"}]'
@@ -346,12 +410,12 @@ def test_to_json_does_not_build_the_root():
         print("ok")
         """
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
 
 
 def run_fresh(code):
-    result = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
 
 
@@ -412,6 +476,38 @@ def test_failed_root_build_leaves_the_instance_usable():
     )
 
 
+@pytest.mark.parametrize(
+    "raised, outcome",
+    [
+        # A package module that fails to import: records convert, unpublished.
+        ("ImportError('gone')", "converted free"),
+        ("RuntimeError('broken package')", "converted free"),
+        # What a signal's handler raises inside the import reaches the caller.
+        ("KeyboardInterrupt()", "raised KeyboardInterrupt"),
+        ("SystemExit(3)", "raised SystemExit"),
+    ],
+)
+def test_a_failed_import_of_the_package_module(tmp_path, raised, outcome):
+    (tmp_path / "zavlek").mkdir()
+    (tmp_path / "zavlek" / "rir.py").write_text("raise " + raised + "\n")
+    code = """
+        import sys
+        import zavlek._zavlek
+        LC = zavlek._zavlek.rir.LicenseClassifications
+        # The package module, from now on, is one that fails to import.
+        sys.modules.pop("zavlek.rir", None)
+        sys.modules["zavlek"].__path__.insert(0, sys.argv[1] + "/zavlek")
+        doc = LC.from_yaml_str("categories: [{name: free}]")
+        try:
+            print("converted", doc.categories[0].name)
+        except BaseException as error:
+            print("raised", type(error).__name__)
+        assert "zavlek.rir" not in sys.modules
+        """
+    result = run_python(code, tmp_path)
+    assert result.stdout.strip() == outcome, result.stderr
+
+
 def test_errors_on_first_access_without_package_module():
     # Without an importable zavlek.rir, records convert and nothing is published.
     code = textwrap.dedent(
@@ -428,5 +524,5 @@ def test_errors_on_first_access_without_package_module():
         print("ok")
         """
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
+    result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr

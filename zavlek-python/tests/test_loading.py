@@ -1,12 +1,11 @@
 """Loading documents: argument binding, file errors and reading errors."""
 import os
 import pathlib
-import subprocess
-import sys
+import time
 
 import pytest
 
-from helpers import DOCUMENT_CLASSES, uninitialised
+from helpers import ADDRESS_SPACE, DOCUMENT_CLASSES, run_python, start_python, uninitialised
 
 by_name = pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
 
@@ -135,7 +134,7 @@ def test_uninitialised_instance_fails_cleanly(cls):
     del doc
 
 
-# --- interrupts and large files ------------------------------------------------------
+# --- interrupts, large files and memory failures -------------------------------------
 # Each case runs in a fresh interpreter under a timeout: a reader that does
 # not run the signal handlers would block for ever.
 
@@ -179,9 +178,7 @@ except Alarm:
 def test_a_blocked_file_read_runs_the_signal_handlers(tmp_path, case, output):
     fifo = tmp_path / "fifo"
     os.mkfifo(fifo)
-    result = subprocess.run(
-        [sys.executable, "-c", INTERRUPTED, str(fifo), case], capture_output=True, text=True, timeout=30
-    )
+    result = run_python(INTERRUPTED, fifo, case, timeout=30)
     assert result.stdout.strip() == output, result.stderr
 
 
@@ -213,6 +210,160 @@ def test_reading_a_file_takes_its_size_once(tmp_path):
     path = tmp_path / "large.yml"
     with open(path, "wb") as f:
         f.write(b"# " + b"x" * (size - 4) + b"\xff\n")
-    result = subprocess.run([sys.executable, "-c", PEAK, str(path)], capture_output=True, text=True, timeout=60)
+    result = run_python(PEAK, path)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < size * 1.2
+
+
+# A file read under an address-space cap of 1 GiB: a reader that takes in
+# an endless source whole runs out of memory instead of blocking a machine.
+CAPPED_READ = ADDRESS_SPACE + """
+import sys
+from zavlek.rir import LicenseClassifications
+
+if not sanitized():
+    cap_address_space(1 << 30)
+try:
+    print("loaded", LicenseClassifications.from_yaml_file(sys.argv[1]).categories[0].name)
+except Exception as error:
+    print(repr(error))
+"""
+
+NOT_UTF8 = "OSError('stream did not contain valid UTF-8')"
+
+
+def capped_read(path, writes=(), pause=0.0):
+    """The outcome of reading `path` in a child process. With `writes`,
+    `path` is a FIFO written one chunk at a time: with a pause, the chunks
+    come that far apart and the file ends after the last one; without, the
+    file never ends (its writer stays until the child is done)."""
+    writer = os.open(path, os.O_RDWR) if writes else None
+    child = start_python(CAPPED_READ, path)
+    try:
+        for i, chunk in enumerate(writes):
+            if i:
+                time.sleep(pause)
+            os.write(writer, chunk)
+        if writes and pause:
+            # The last chunk comes with the end of the file.
+            time.sleep(pause)
+            os.close(writer)
+            writer = None
+        out, err = child.communicate(timeout=30)
+    finally:
+        child.kill()
+        child.wait()
+        if writer is not None:
+            os.close(writer)
+    assert child.returncode == 0, err
+    return out.strip()
+
+
+def test_what_is_not_text_fails_after_its_first_block(tmp_path):
+    # Endless input: random bytes, and a FIFO whose writer stays.
+    assert capped_read("/dev/urandom") == NOT_UTF8
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    assert capped_read(fifo, [b"categories: []\n# \xff\xfe\n"]) == NOT_UTF8
+
+
+@pytest.mark.parametrize(
+    "chunks, outcome",
+    [
+        # Characters split where one read ends and the next begins.
+        ([b"categories: [{name: caf\xc3", b"\xa9}]\n"], "loaded caf\xe9"),
+        ([b"categories: [{name: \xf0", b"\x9f\x98", b"\x80}]\n"], "loaded \U0001f600"),
+        ([b"categories: [{name: \xe2\x82", b"\xac}]\n"], "loaded \u20ac"),
+        # A split character whose rest is not its rest.
+        ([b"categories: [{name: caf\xc3", b"e}]\n"], NOT_UTF8),
+        ([b"categories: [{name: \xf0\x9f", b"\x98}]\n"], NOT_UTF8),
+        # A character cut short by the end of the file.
+        ([b"categories: [{name: a}]\n# caf\xc3"], NOT_UTF8),
+        ([b"categories: [{name: a}]\n# \xf0\x9f\x98"], NOT_UTF8),
+    ],
+)
+def test_text_checked_as_it_arrives(tmp_path, chunks, outcome):
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    assert capped_read(fifo, chunks, pause=0.2) == outcome
+    # The same bytes from a regular file.
+    path = tmp_path / "whole.yml"
+    path.write_bytes(b"".join(chunks))
+    assert capped_read(path) == outcome
+
+
+MEMORY_CAP = ADDRESS_SPACE + """
+import os, sys
+from zavlek.rir import LicenseClassifications
+
+if sanitized():
+    print("sanitizer")
+    sys.exit()
+path = sys.argv[1]
+limits = cap_address_space(os.path.getsize(path) + (16 << 20))
+try:
+    LicenseClassifications.from_yaml_file(path)
+    print("loaded")
+except Exception as error:
+    print(repr(error))
+resource.setrlimit(resource.RLIMIT_AS, limits)
+print(LicenseClassifications.from_yaml_str("categories: [{name: after}]").categories[0].name)
+"""
+
+
+def test_libyaml_out_of_memory_raises_memory_error(tmp_path):
+    # libyaml doubles a scalar's buffer as it grows: under an address-space
+    # cap that leaves room for the text, and not for that buffer, it is
+    # libyaml that fails to allocate.
+    path = tmp_path / "long-scalar.yml"
+    path.write_bytes(b"categories: [{name: " + b"x" * (40 << 20) + b"}]\n")
+    result = run_python(MEMORY_CAP, path)
+    if result.stdout.strip() == "sanitizer":
+        pytest.skip("AddressSanitizer maps its address space up front: a cap does not bind allocations")
+    assert result.stdout.split("\n")[:2] == ["MemoryError()", "after"], result.stdout + result.stderr
+
+
+# --- JSON text under an address-space limit ----------------------------------------------------------
+# Services often run under one (ulimit -v, prlimit --as). The limit is set in
+# the child once its document is loaded, some headroom past what it holds.
+
+UNDER_LIMIT = ADDRESS_SPACE + """
+import sys
+from zavlek.rir import RirResult
+
+REPOSITORY = "repository:\\n  vcs: {revision: r}\\n  vcs_processed: {revision: r}\\n  config:\\n"
+path, key, size, headroom = sys.argv[1], sys.argv[2], int(sys.argv[3]) << 20, int(sys.argv[4]) << 20
+with open(path, "w") as f:
+    f.write(REPOSITORY + key + ": " + "x" * size + "\\n")
+doc = RirResult.from_yaml_file(path)
+cap_address_space(headroom)
+try:
+    text = doc.to_json()
+    print(len(text), text.endswith("}"))
+    if key == "skipped":
+        print(RirResult.to_json(doc) == text, doc.to_dict()["labels"])
+except MemoryError:
+    print("MemoryError")
+# Whatever happened, the module goes on.
+print(len(RirResult.from_yaml_str(REPOSITORY).to_json()))
+"""
+
+
+@pytest.mark.skipif(
+    "libasan" in os.environ.get("LD_PRELOAD", ""), reason="AddressSanitizer's shadow memory takes the address space"
+)
+@pytest.mark.parametrize(
+    "key, size, headroom, output",
+    [
+        # A large value that the records skip: the text is small.
+        ("skipped", 24, 48, ["592", "True", "True", "{}"]),
+        # A large label: the text grows well past where it starts.
+        ("labels:\n  large", 12, 64, [str((12 << 20) + 611), "True"]),
+        # A text that does not fit.
+        ("labels:\n  large", 24, 16, ["MemoryError"]),
+    ],
+    ids=["skipped value", "large text", "text too large"],
+)
+def test_to_json_under_an_address_space_limit_needs_only_its_text(tmp_path, key, size, headroom, output):
+    result = run_python(UNDER_LIMIT, tmp_path / "doc.yml", key, size, headroom)
+    assert result.stdout.split() == output + ["592"], result.stderr

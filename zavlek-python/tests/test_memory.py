@@ -3,11 +3,12 @@ gc.collect(): under PyPy, a document's own memory and the C-level twins of
 the objects made through the C API are outside the collector's heap, so the
 module reports them to it. Each case runs in a fresh interpreter and
 bounds how far the resident size grows past its level after a warm-up."""
-import subprocess
 import sys
 import textwrap
 
 import pytest
+
+from helpers import SAMPLES, classifications, run_python
 
 pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
 
@@ -109,12 +110,7 @@ CASES = [
 
 @pytest.mark.parametrize("case, rounds, bound", CASES, ids=[c[0] for c in CASES])
 def test_loops_that_drop_what_they_make_stay_flat(tmp_path, case, rounds, bound):
-    result = subprocess.run(
-        [sys.executable, "-c", SCRIPT, case, str(rounds), str(tmp_path / "doc.yml")],
-        capture_output=True,
-        text=True,
-        timeout=120,
-    )
+    result = run_python(SCRIPT, case, rounds, tmp_path / "doc.yml", timeout=120)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < bound, "%s grew by %s MB" % (case, result.stdout.strip())
 
@@ -132,11 +128,6 @@ GIVE_BACK_SCRIPT = textwrap.dedent(
                     return int(line.split()[1]) * 1024
 
     path = sys.argv[1]
-    with open(path, "w") as f:
-        f.write("categories:\\n" + "".join("- name: c%d\\n  description: kind %d\\n" % (i, i) for i in range(50)))
-        f.write("categorizations:\\n")
-        for i in range(300000):
-            f.write("- id: LicenseRef-%d\\n  categories: [c%d, c%d]\\n" % (i, i % 50, (i * 7) % 50))
     LicenseClassifications.from_yaml_file(path)
     gc.collect()
     gc.collect()
@@ -154,10 +145,100 @@ GIVE_BACK_SCRIPT = textwrap.dedent(
 def test_a_dropped_document_gives_its_memory_back(tmp_path):
     # Its records are a great many small blocks, which the C library would
     # otherwise keep for the process.
-    result = subprocess.run(
-        [sys.executable, "-c", GIVE_BACK_SCRIPT, str(tmp_path / "doc.yml")], capture_output=True, text=True, timeout=120
-    )
+    result = run_python(GIVE_BACK_SCRIPT, classifications(tmp_path / "doc.yml", 300000), timeout=120)
     assert result.returncode == 0, result.stderr
     held, left = (int(x) for x in result.stdout.split())
     assert held > 20, "the document held only %d MB" % held
     assert left < 8, "%d of the document's %d MB stayed after it was dropped" % (left, held)
+
+
+KEPT_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    import cffi
+    from zavlek.rir import LicenseClassifications
+
+    ffi = cffi.FFI()
+    ffi.cdef("struct mallinfo2 { size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks,"
+             " fordblks, keepcost; }; struct mallinfo2 mallinfo2(void);")
+    mallinfo = ffi.dlopen(None).mallinfo2
+
+    def allocated():
+        # What the C library holds once collections free nothing more: PyPy's
+        # heap and the document's records alike.
+        held = None
+        for _ in range(20):
+            gc.collect()
+            info = mallinfo()
+            now = info.uordblks + info.hblkhd
+            if held is not None and abs(now - held) < 65536:
+                break
+            held = now
+        return now
+
+    path = sys.argv[1]
+    LicenseClassifications.from_yaml_file(path).categories[0].name
+    base = allocated()
+    doc = LicenseClassifications.from_yaml_file(path)
+    kept = [doc.categorizations[7], doc.categories[3]]
+    kept[1].name
+    loaded = allocated()
+    del doc
+    left = allocated()
+    assert kept[0].id == "LicenseRef-7" and kept[1].name == "c3"
+    print((loaded - base) >> 20, (left - base) >> 20)
+    """
+)
+
+
+def test_a_record_kept_from_a_dropped_document_holds_its_own_size(tmp_path):
+    # Read or not, a record refers to nothing of its document: the loaded
+    # records, their text and the rest of the tree are freed with it.
+    result = run_python(KEPT_SCRIPT, classifications(tmp_path / "doc.yml", 300000), timeout=120)
+    assert result.returncode == 0, result.stderr
+    held, left = (int(x) for x in result.stdout.split())
+    assert held > 40, "the document and its tree held only %d MB" % held
+    assert left < 4, "%d of the document's %d MB stayed with two of its records" % (left, held)
+
+
+DEEP_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import RirResult
+
+    def resident():
+        with open("/proc/self/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+
+    path, rounds = sys.argv[1], int(sys.argv[2])
+
+    def step():
+        d = RirResult.from_yaml_file(path)
+        return d.scanner.scan_results[0].summary.licenses[0].location.path
+
+    minor = []
+    gc.hooks.on_gc_minor = minor.append
+    while not minor:
+        junk = [None] * 1000
+    gc.hooks.on_gc_minor = None
+    for i in range(rounds // 10):
+        step()
+    base = highest = resident()
+    for i in range(rounds):
+        step()
+        if i % (rounds // 50) == 0:
+            highest = max(highest, resident())
+    print((highest - base) >> 20)
+    """
+)
+
+
+def test_a_loop_that_reads_deep_into_documents_stays_flat():
+    # Each document's tree is made as it is read and dropped with it.
+    result = run_python(DEEP_SCRIPT, SAMPLES / "rir-result.yml", 8000, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert int(result.stdout) < 80, "reading deep grew by %s MB" % result.stdout.strip()

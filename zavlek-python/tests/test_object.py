@@ -1,13 +1,11 @@
+import inspect
 import math
-import subprocess
-import sys
-import textwrap
 
 import pytest
 
 from zavlek.rir import Object
 
-from helpers import uninitialised
+from helpers import run_python, uninitialised
 
 
 def sample():
@@ -203,6 +201,19 @@ def test_mapping_views():
     assert obj["x"] == 1
     assert obj.y == "s"
     assert "x" in obj and "z" not in obj
+
+
+@pytest.mark.parametrize("name", ["keys", "values", "items", "to_dict", "__dir__"])
+def test_methods_of_no_arguments_refuse_arguments_as_native_methods_do(name):
+    method = getattr(sample(), name)
+    with pytest.raises(TypeError) as info:
+        method(1)
+    assert str(info.value) == "%s() takes no arguments (1 given)" % name
+    with pytest.raises(TypeError) as info:
+        method(1, x=2)
+    assert str(info.value) == "%s() takes no keyword arguments" % name
+    assert str(inspect.signature(method)) == "()"
+    assert (method.__name__, method.__qualname__) == (name, "Object." + name)
 
 
 def test_views_are_new_lists():
@@ -665,35 +676,26 @@ def test_recursion_guards_leave_ordinary_depths_alone():
 def test_to_dict_does_not_depend_on_the_live_builtins():
     # The interpreted builder behind to_dict looks nothing up in the builtins
     # at run time: replacing them neither changes nor breaks the result.
-    run = subprocess.run(
-        [
-            sys.executable,
-            "-c",
-            textwrap.dedent(
-                """
-                import builtins
-                from zavlek.rir import Object
-                obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
-                expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
-                saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
-                def broken(*args):
-                    raise AssertionError("a builtin was used")
-                for first in (True, False):
-                    # First before the builder is made, then after.
-                    for name in saved:
-                        setattr(builtins, name, broken)
-                    try:
-                        result = obj.to_dict()
-                    finally:
-                        for name, value in saved.items():
-                            setattr(builtins, name, value)
-                    assert result == expected, result
-                print("ok")
-                """
-            ),
-        ],
-        capture_output=True,
-        text=True,
-        timeout=60,
+    run = run_python(
+        """
+        import builtins
+        from zavlek.rir import Object
+        obj = Object("A", {"l": [1, Object("B", {"y": 2})], "d": {"k": [3]}})
+        expected = {"l": [1, {"y": 2}], "d": {"k": [3]}}
+        saved = {name: getattr(builtins, name) for name in ("len", "range", "object", "enumerate")}
+        def broken(*args):
+            raise AssertionError("a builtin was used")
+        for first in (True, False):
+            # First before the builder is made, then after.
+            for name in saved:
+                setattr(builtins, name, broken)
+            try:
+                result = obj.to_dict()
+            finally:
+                for name, value in saved.items():
+                    setattr(builtins, name, value)
+            assert result == expected, result
+        print("ok")
+        """
     )
     assert run.stdout.strip() == "ok", run.stderr

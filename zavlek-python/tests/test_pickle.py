@@ -3,13 +3,12 @@ must refuse them at dump time rather than save a class name that cannot be
 loaded back (in another process, often)."""
 import copy
 import pickle
-import subprocess
-import sys
-import textwrap
 
 import pytest
 
 from zavlek.rir import LicenseClassifications, Object
+
+from helpers import run_python
 
 
 class Sub(Object):
@@ -56,7 +55,7 @@ def test_a_subclass_may_say_how_it_is_pickled():
 def test_a_pool_worker_returning_a_document_reports_the_error():
     # Before, the worker's result "pickled", the parent's result thread died
     # unpickling it and the caller waited for ever.
-    code = textwrap.dedent(
+    result = run_python(
         """
         import multiprocessing
         from zavlek.rir import LicenseClassifications
@@ -78,5 +77,4 @@ def test_a_pool_worker_returning_a_document_reports_the_error():
                         print("cannot pickle" in str(error))
         """
     )
-    result = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=60)
     assert result.stdout.split() == ["True", "True"], result.stdout + result.stderr

@@ -189,3 +189,26 @@ def test_internal_fault_raises_the_panic_exception(hooks):
     assert "internal fault for the test" in str(info.value)
     # The interpreter is still fine afterwards.
     assert hooks.sample().id == "MIT"
+
+
+# --- the description the writer checks against ----------------------------------------------
+# A document's Objects are made from the JSON text its records are written
+# to, told apart by the description of its records: a value that strays
+# from the description must fail rather than become a dict where an Object
+# belongs (or an Object where a dict does).
+
+
+@pytest.mark.parametrize(
+    "case, text",
+    [
+        ("record-not-described", "a record HookChild written where the description holds plain values"),
+        ("other-record", "a record HookChild written where the description holds a record HookRecord"),
+        ("scalar-for-record", "a scalar written where the description holds a record HookRecord"),
+        ("field-out-of-order", "record field written out of order: HookChild"),
+        ("run-out-of-order", "record field written out of order: HookRun"),
+    ],
+)
+def test_the_writer_refuses_what_the_description_does_not_hold(hooks, case, text):
+    with pytest.raises(ValueError) as info:
+        hooks.failure(case)
+    assert str(info.value) == text

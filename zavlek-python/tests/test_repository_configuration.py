@@ -4,7 +4,6 @@ import pathlib
 
 import pytest
 
-import zavlek.rir
 from zavlek.rir import RepositoryConfiguration
 
 from helpers import records
@@ -12,52 +11,19 @@ from helpers import records
 DOCUMENTS = pathlib.Path(__file__).resolve().parents[2] / "zavlek" / "tests" / "documents" / "repository_configuration"
 FULL = DOCUMENTS / "full.yml"
 
-# Every record a configuration holds, with its keys in output order.
-RECORD_KEYS = {
-    "RepositoryConfiguration": [
-        "analyzer", "includes", "excludes", "resolutions", "curations", "package_configurations", "license_choices",
-        "snippet_choices",
-    ],
-    "RepositoryAnalyzerConfiguration": [
-        "allow_dynamic_versions", "enabled_package_managers", "disabled_package_managers", "package_managers",
-        "skip_excluded",
-    ],
-    "PackageManagerConfiguration": ["must_run_after", "options"],
-    "Includes": ["paths"],
-    "Excludes": ["paths", "scopes"],
-    "PathInclude": ["pattern", "reason", "comment"],
-    "PathExclude": ["pattern", "reason", "comment"],
-    "ScopeExclude": ["pattern", "reason", "comment"],
-    "Resolutions": ["issues", "rule_violations", "vulnerabilities"],
-    "IssueResolution": ["message", "reason", "comment"],
-    "RuleViolationResolution": ["message", "reason", "comment"],
-    "VulnerabilityResolution": ["id", "reason", "comment"],
-    "Curations": ["packages", "license_findings"],
-    "PackageCuration": ["id", "curations"],
-    "PackageCurationData": [
-        "comment", "purl", "cpe", "authors", "concluded_license", "description", "homepage_url", "binary_artifact",
-        "source_artifact", "vcs", "is_metadata_only", "is_modified", "declared_license_mapping",
-        "source_code_origins", "labels",
-    ],
-    "RemoteArtifact": ["url", "hash"],
-    "Hash": ["value", "algorithm"],
-    "VcsInfoCurationData": ["type", "url", "revision", "path"],
-    "LicenseFindingCuration": [
-        "path", "start_lines", "line_count", "detected_license", "concluded_license", "reason", "comment",
-    ],
-    "PackageConfiguration": [
-        "id", "source_artifact_url", "vcs", "source_code_origin", "path_excludes", "license_finding_curations",
-    ],
-    "VcsMatcher": ["type", "url", "revision"],
-    "LicenseChoices": ["repository_license_choices", "package_license_choices"],
-    "SpdxLicenseChoice": ["given", "choice"],
-    "PackageLicenseChoice": ["package_id", "license_choices"],
-    "SnippetChoices": ["provenance", "choices"],
-    "SnippetProvenance": ["url"],
-    "SnippetChoice": ["given", "choice"],
-    "SnippetChoiceGiven": ["source_location"],
-    "SnippetChoiceCriteria": ["purl", "reason", "comment"],
-    "TextLocation": ["path", "start_line", "end_line"],
+# Every record a configuration holds below its root; full.yml holds each.
+RECORDS = {
+    "RepositoryAnalyzerConfiguration", "PackageManagerConfiguration", "Includes", "Excludes", "PathInclude",
+    "PathExclude", "ScopeExclude", "Resolutions", "IssueResolution", "RuleViolationResolution",
+    "VulnerabilityResolution", "Curations", "PackageCuration", "PackageCurationData", "RemoteArtifact", "Hash",
+    "VcsInfoCurationData", "LicenseFindingCuration", "PackageConfiguration", "VcsMatcher", "LicenseChoices",
+    "SpdxLicenseChoice", "PackageLicenseChoice", "SnippetChoices", "SnippetProvenance", "SnippetChoice",
+    "SnippetChoiceGiven", "SnippetChoiceCriteria", "TextLocation",
+}
+# An empty configuration: every part absent or empty, in key order.
+EMPTY = {
+    "analyzer": None, "includes": None, "excludes": None, "resolutions": None, "curations": None,
+    "package_configurations": [], "license_choices": None, "snippet_choices": [],
 }
 
 
@@ -66,19 +32,12 @@ def doc():
     return RepositoryConfiguration.from_yaml_file(str(FULL))
 
 
-def test_every_record_has_its_class_and_key_order(doc):
+# The class and keys of every record: test_every_document.py.
+def test_every_record_is_reached(doc):
     analyzer = doc["analyzer"]  # builds the root
-    assert doc.keys() == RECORD_KEYS["RepositoryConfiguration"]
-    seen = set()
-    for key, value in doc.items():
-        for record in records(value):
-            name = type(record).__name__
-            assert name in RECORD_KEYS, name
-            assert record.keys() == RECORD_KEYS[name], name
-            assert type(record).__module__ == "zavlek.rir"
-            assert getattr(zavlek.rir, name) is type(record)
-            seen.add(name)
-    assert seen == set(RECORD_KEYS) - {"RepositoryConfiguration"}
+    assert doc.keys() == list(EMPTY)
+    seen = {type(record).__name__ for _, value in doc.items() for record in records(value)}
+    assert seen == RECORDS
     assert type(analyzer).__name__ == "RepositoryAnalyzerConfiguration"
 
 
@@ -112,7 +71,7 @@ def test_browsing(doc):
     assert curated.vcs.type == "Git" and curated.vcs.path == ""
     assert curated.binary_artifact.hash.algorithm == "SHA1"
     empty = doc.curations.packages[1].curations
-    assert [empty[k] for k in RECORD_KEYS["PackageCurationData"]] == [None] * 12 + [{}, None, {}]
+    assert list(empty.values()) == [None] * 12 + [{}, None, {}]
 
     findings = doc.curations.license_findings
     assert findings[0].start_lines == "1, 10" and findings[0].line_count == 5
@@ -139,9 +98,9 @@ def test_browsing(doc):
 def test_to_dict_and_to_json_agree(doc):
     plain = doc.to_dict()
     assert type(plain) is dict
-    assert list(plain) == RECORD_KEYS["RepositoryConfiguration"]
+    assert list(plain) == doc.keys()
     assert json.loads(doc.to_json()) == plain
-    assert list(plain["curations"]["packages"][0]["curations"]) == RECORD_KEYS["PackageCurationData"]
+    assert list(plain["curations"]["packages"][0]["curations"]) == doc.curations.packages[0].curations.keys()
     text = doc.to_json()
     assert text.startswith('{\n  "analyzer": {\n    "allow_dynamic_versions": true,\n')
     assert not text.endswith("\n")
@@ -156,11 +115,8 @@ def test_from_str_and_file_agree(doc):
 @pytest.mark.parametrize("text", ["", "---", "{}", "# comments only\n", "analyzer:\npackage_configurations:\n"])
 def test_empty_configurations(text):
     doc = RepositoryConfiguration.from_yaml_str(text)
-    assert doc.keys() == RECORD_KEYS["RepositoryConfiguration"]
-    assert doc.to_dict() == {
-        "analyzer": None, "includes": None, "excludes": None, "resolutions": None, "curations": None,
-        "package_configurations": [], "license_choices": None, "snippet_choices": [],
-    }
+    assert doc.keys() == list(EMPTY)
+    assert doc.to_dict() == EMPTY
     assert doc.to_json() == (
         '{\n  "analyzer": null,\n  "includes": null,\n  "excludes": null,\n  "resolutions": null,\n'
         '  "curations": null,\n  "package_configurations": [],\n  "license_choices": null,\n'
@@ -170,7 +126,7 @@ def test_empty_configurations(text):
 
 def test_empty_parts_are_present():
     doc = RepositoryConfiguration.from_yaml_str("analyzer: {}\nexcludes: {}\nresolutions: {}\n")
-    assert doc.analyzer.to_dict() == dict.fromkeys(RECORD_KEYS["RepositoryAnalyzerConfiguration"])
+    assert doc.analyzer.to_dict() == dict.fromkeys(doc.analyzer.keys()) and len(doc.analyzer) == 5
     assert doc.excludes.to_dict() == {"paths": [], "scopes": []}
     assert doc.resolutions.to_dict() == {"issues": [], "rule_violations": [], "vulnerabilities": []}
 

@@ -9,10 +9,11 @@
 namespace zavlek::json {
 
 // Returns false with `error` set if a value's writer reports an error.
-template <class Root>
-bool write_json(const Root& root, std::string& out, std::string& error,
-                JsonWriter::Style style = JsonWriter::Style::Pretty, std::size_t expected_size = 0) {
-  JsonWriter w(style, expected_size);
+// `out` is a std::string or a GrowingText (json_writer.h).
+template <class Root, class Out>
+bool write_json(const Root& root, Out& out, std::string& error, JsonStyle style = JsonStyle::Pretty,
+                std::size_t expected_size = 0) {
+  BasicJsonWriter<Out> w(style, expected_size);
   if (!models::write(w, root, models::Codec<Root>::hint)) {
     error = w.error();
     return false;

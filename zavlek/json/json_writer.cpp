@@ -1,13 +1,13 @@
 #include "json/json_writer.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
-#include "reading/scalar.h"
+#include "base/number_text.h"
 
 namespace zavlek::json {
 
@@ -33,23 +33,27 @@ constexpr char kHex[] = "0123456789abcdef";
 
 }  // namespace
 
-JsonWriter::JsonWriter(Style style, std::size_t expected_size) : style_(style) {
+template <class Out>
+BasicJsonWriter<Out>::BasicJsonWriter(Style style, std::size_t expected_size) : style_(style) {
   out_.reserve(expected_size > 128 ? expected_size : 128);
 }
 
-void JsonWriter::newline_indent() {
+template <class Out>
+void BasicJsonWriter<Out>::newline_indent() {
   if (style_ == Style::Compact) return;
   out_ += '\n';
   out_.append(level_ * 2, ' ');
 }
 
-void JsonWriter::open(char bracket) {
+template <class Out>
+void BasicJsonWriter<Out>::open(char bracket) {
   ++level_;
   has_members_ = false;
   out_ += bracket;
 }
 
-void JsonWriter::close(char bracket) {
+template <class Out>
+void BasicJsonWriter<Out>::close(char bracket) {
   --level_;
   if (has_members_) newline_indent();
   out_ += bracket;
@@ -58,7 +62,8 @@ void JsonWriter::close(char bracket) {
   has_members_ = true;
 }
 
-void JsonWriter::member() {
+template <class Out>
+void BasicJsonWriter<Out>::member() {
   if (has_members_) out_ += ',';
   newline_indent();
   has_members_ = true;
@@ -81,7 +86,8 @@ inline bool needs_escape(std::uint64_t word) {
 
 }  // namespace
 
-void JsonWriter::quoted(std::string_view text) {
+template <class Out>
+void BasicJsonWriter<Out>::quoted(std::string_view text) {
   out_ += '"';
   const char* data = text.data();
   const std::size_t n = text.size();
@@ -111,100 +117,123 @@ void JsonWriter::quoted(std::string_view text) {
   out_ += '"';
 }
 
-bool JsonWriter::null() {
+template <class Out>
+bool BasicJsonWriter<Out>::null() {
   out_ += "null";
   return true;
 }
 
-bool JsonWriter::boolean(bool value) {
+template <class Out>
+bool BasicJsonWriter<Out>::boolean(bool value) {
   out_ += value ? "true" : "false";
   return true;
 }
 
-bool JsonWriter::u64(std::uint64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+template <class Out>
+bool BasicJsonWriter<Out>::u64(std::uint64_t value) {
+  base::append_number_text(out_, value);
   return true;
 }
 
-bool JsonWriter::i64(std::int64_t value) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+template <class Out>
+bool BasicJsonWriter<Out>::i64(std::int64_t value) {
+  base::append_number_text(out_, value);
   return true;
 }
 
-bool JsonWriter::f64(double value) {
+template <class Out>
+bool BasicJsonWriter<Out>::f64(double value) {
   if (!std::isfinite(value)) {
     if (style_ == Style::Pretty) return null();
     out_ += std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
     return true;
   }
-  reading::append_json_float(out_, value);
+  if constexpr (std::is_same_v<Out, std::string>) {
+    base::append_json_float(out_, value);
+  } else {
+    // The float formatter appends to a std::string.
+    std::string text;
+    base::append_json_float(text, value);
+    out_ += text;
+  }
   return true;
 }
 
-bool JsonWriter::str(std::string_view value) {
+template <class Out>
+bool BasicJsonWriter<Out>::str(std::string_view value) {
   quoted(value);
   return true;
 }
 
-bool JsonWriter::begin_struct(const RecordInfo&) {
+template <class Out>
+bool BasicJsonWriter<Out>::begin_struct(const RecordInfo&) {
   open('{');
   return true;
 }
 
-bool JsonWriter::field(const RecordInfo& info, std::size_t index) { return key(info.keys[index]); }
+template <class Out>
+bool BasicJsonWriter<Out>::field(const RecordInfo& info, std::size_t index) { return key(info.keys[index]); }
 
-bool JsonWriter::end_struct(const RecordInfo&) {
+template <class Out>
+bool BasicJsonWriter<Out>::end_struct(const RecordInfo&) {
   close('}');
   return true;
 }
 
-bool JsonWriter::begin_map(std::string_view, std::size_t) {
+template <class Out>
+bool BasicJsonWriter<Out>::begin_map(std::string_view, std::size_t) {
   open('{');
   return true;
 }
 
-bool JsonWriter::key(std::string_view key) {
+template <class Out>
+bool BasicJsonWriter<Out>::key(std::string_view key) {
   member();
   quoted(key);
   out_ += style_ == Style::Pretty ? ": " : ":";
   return true;
 }
 
-bool JsonWriter::end_map() {
+template <class Out>
+bool BasicJsonWriter<Out>::end_map() {
   close('}');
   return true;
 }
 
-bool JsonWriter::begin_seq(std::size_t) {
+template <class Out>
+bool BasicJsonWriter<Out>::begin_seq(std::size_t) {
   open('[');
   return true;
 }
 
-bool JsonWriter::element() {
+template <class Out>
+bool BasicJsonWriter<Out>::element() {
   member();
   return true;
 }
 
-bool JsonWriter::end_seq() {
+template <class Out>
+bool BasicJsonWriter<Out>::end_seq() {
   close(']');
   return true;
 }
 
-bool JsonWriter::fail(std::string_view message) {
+template <class Out>
+bool BasicJsonWriter<Out>::fail(std::string_view message) {
   error_.assign(message);
   return false;
 }
 
-std::string JsonWriter::take() {
-  std::string text = std::move(out_);
+template <class Out>
+Out BasicJsonWriter<Out>::take() {
+  Out text = std::move(out_);
   out_.clear();
   level_ = 0;
   has_members_ = false;
   return text;
 }
+
+template class BasicJsonWriter<std::string>;
+template class BasicJsonWriter<GrowingText>;
 
 }  // namespace zavlek::json

@@ -5,6 +5,10 @@
 // and -Infinity, which Python's json module reads back as those floats; the
 // Python module hands such text to the interpreter's own JSON reader to
 // make a document's plain dicts and lists.
+//
+// The text is written into `Out`: a std::string (JsonWriter), or a
+// GrowingText, which grows without copying the text, for texts whose size
+// is not known before they are written.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +16,21 @@
 #include <string>
 #include <string_view>
 
+#include "json/growing_text.h"
 #include "models/writer.h"
 
 namespace zavlek::json {
 
-class JsonWriter {
+enum class JsonStyle : unsigned char { Pretty, Compact };
+
+template <class Out>
+class BasicJsonWriter {
  public:
-  enum class Style : unsigned char { Pretty, Compact };
+  using Style = JsonStyle;
 
   // `expected_size`: room for that much text is made at once, so that a
   // large text is not copied as it grows.
-  explicit JsonWriter(Style style = Style::Pretty, std::size_t expected_size = 0);
+  explicit BasicJsonWriter(Style style = Style::Pretty, std::size_t expected_size = 0);
 
   bool null();
   bool boolean(bool value);
@@ -48,8 +56,8 @@ class JsonWriter {
   bool fail(std::string_view message);
 
   // The text written so far; `take` hands it over and leaves the writer empty.
-  std::string take();
-  const std::string& text() const { return out_; }
+  Out take();
+  const Out& text() const { return out_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -59,7 +67,7 @@ class JsonWriter {
   void newline_indent();
   void quoted(std::string_view text);
 
-  std::string out_;
+  Out out_;
   std::string error_;
   Style style_;
   std::size_t level_ = 0;
@@ -67,5 +75,11 @@ class JsonWriter {
   // nested container clears it while open and sets it again when closed.
   bool has_members_ = false;
 };
+
+extern template class BasicJsonWriter<std::string>;
+extern template class BasicJsonWriter<GrowingText>;
+
+// The writer of a std::string.
+using JsonWriter = BasicJsonWriter<std::string>;
 
 }  // namespace zavlek::json

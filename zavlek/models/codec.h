@@ -10,6 +10,24 @@
 // and, for types that can be read from a buffered node,
 //   static bool read_content(reading::EventReader&, const reading::Content&, T&);
 // (the reader is used only for its error slot and arena).
+//
+// A codec whose values hold records says what they hold, so that a writer
+// can be told beforehand where records are (the Python module makes the
+// Objects of a document from its JSON text that way): a record's codec
+// names it (`using RecordOf = R`), an optional value's codec the codec of
+// its element (`OptionalOf`), a list's or set's the codec of its elements
+// (`ElementsOf`), a map's the codec of its values (`ValuesOf`), and a codec
+// that writes one of several records names them all (`RecordsOf`, a
+// std::tuple). A codec that declares none of these writes plain values.
+//
+// A record's flattened part (models/record.h), whose entries stand in the
+// record's own mapping, is read and written by `FlatCodec<T>`:
+//   static bool read(reading::EventReader&, CollectedEntries&, T&);
+//   static std::size_t size(const T&);                  // entries written
+//   template <class W, class Key> static bool write(W&, const T&, Key&& key);
+// `write` calls `key(text)` before each entry's value. A part whose keys are
+// known from its type (a flattened record) lists them too:
+//   static constexpr std::array<std::string_view, N> keys;
 #pragma once
 
 #include <cstdint>
@@ -36,6 +54,13 @@ using Text = std::string_view;
 
 template <class T, class = void>
 struct Codec;
+
+// The keys a record's mapping holds outside its field table, each with its
+// value buffered, in text order: what its flattened part is read from.
+using CollectedEntries = std::vector<std::pair<Text, reading::Content>>;
+
+template <class T, class = void>
+struct FlatCodec;
 
 // Writes any value through its codec.
 template <class W, class T>
@@ -64,12 +89,11 @@ bool content_integer(reading::EventReader& r, const Content& c, T& out, std::str
     return reading::fail_content_type(r, c, expected);
   }
   if (fits) return true;
-  std::string shown = "integer `";
+  std::string shown;
   if (c.kind == Content::Kind::UInt)
-    reading::append_number_text(shown, c.u);
+    reading::describe_integer(r, shown, c.u);
   else
-    reading::append_number_text(shown, c.i);
-  shown += '`';
+    reading::describe_integer(r, shown, c.i);
   return r.fail(reading::invalid_value_message(shown, expected));
 }
 
@@ -177,6 +201,7 @@ struct Codec<reading::YamlValue> {
 template <class T, class C = Codec<T>>
 struct OptionalCodec {
   static constexpr std::string_view hint{};
+  using OptionalOf = C;
   static bool read(reading::EventReader& r, std::optional<T>& out) {
     bool present = false;
     return reading::read_optional(r, present, [&] {
@@ -237,6 +262,7 @@ bool write_sequence(auto& w, const Container& items) {
 template <class T, class C = Codec<T>>
 struct ListCodec {
   static constexpr std::string_view hint{};
+  using ElementsOf = C;
   static bool read(reading::EventReader& r, std::vector<T>& out) {
     out.clear();  // a read value replaces the member's default, however long
     return detail::read_sequence(r, [&](std::size_t) {
@@ -269,6 +295,7 @@ struct Codec<std::vector<T>> : ListCodec<T> {};
 template <class T, class Id = Identity<T>, class C = Codec<T>>
 struct SetCodec {
   static constexpr std::string_view hint{};
+  using ElementsOf = C;
   static bool read(reading::EventReader& r, OrderedSet<T, Id>& out) {
     return detail::read_sequence(r, [&](std::size_t) {
       T v{};
@@ -330,6 +357,7 @@ bool read_mapping(reading::EventReader& r, F&& entry) {
 template <class K, class V, class Id = Identity<K>, class KC = Codec<K>, class VC = Codec<V>>
 struct MapCodec {
   static constexpr std::string_view hint{};
+  using ValuesOf = VC;
   using Map = OrderedMap<K, V, Id>;
   static bool read(reading::EventReader& r, Map& out) {
     return detail::read_mapping<K, KC>(r, [&](K key) {

@@ -22,22 +22,27 @@ struct Loaded {
 };
 
 // Reads and validates. On failure returns nothing and sets `error` to the
-// message a Python caller sees in its ValueError.
+// message a Python caller sees in its ValueError. Running out of memory
+// throws std::bad_alloc.
 template <class Root>
 std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error);
 
 // A document kind's code is compiled once, in the unit of its root record:
-// its loader, and the reader and JSON writer of every record it holds (a
-// record held by two kinds, with the smaller one). A header lists each
+// its loader, and the reader and JSON writers (into a string and into a
+// growing text) of every record it holds (a record held by two kinds, with
+// the smaller one). A header lists each
 // kind's records (models/rir/documents.h) and declares this code `extern`
 // with `prefix` extern; the root's unit defines it with `prefix` empty, and
 // every other unit calls it instead of compiling the record tree again.
 #define ZAVLEK_DOCUMENT_CODE(prefix, Root)                                                   \
   prefix template std::optional<zavlek::models::Loaded<Root>> zavlek::models::load_document<Root>( \
       std::string_view, std::string&)
-#define ZAVLEK_RECORD_CODE(prefix, R)                                                      \
-  prefix template bool zavlek::models::read_record<R>(zavlek::reading::EventReader&, R&); \
-  prefix template bool zavlek::models::write_record<zavlek::json::JsonWriter, R>(zavlek::json::JsonWriter&, const R&)
+#define ZAVLEK_RECORD_CODE(prefix, R)                                                                   \
+  prefix template bool zavlek::models::read_record<R>(zavlek::reading::EventReader&, R&);              \
+  prefix template bool zavlek::models::write_record<zavlek::json::BasicJsonWriter<std::string>, R>(    \
+      zavlek::json::BasicJsonWriter<std::string>&, const R&, std::string_view);                        \
+  prefix template bool zavlek::models::write_record<zavlek::json::BasicJsonWriter<zavlek::json::GrowingText>, R>( \
+      zavlek::json::BasicJsonWriter<zavlek::json::GrowingText>&, const R&, std::string_view)
 
 // A large document's records are a great many small blocks; once they are
 // freed, the C library keeps them for reuse by this process and hands them

@@ -26,7 +26,7 @@ namespace zavlek::models {
 
 // The name and the value names of one enumeration, code 1 first.
 template <std::size_t N>
-struct EnumSpec {
+struct EnumNames {
   std::string_view name;
   std::array<std::string_view, N> names;
 };
@@ -44,10 +44,10 @@ constexpr std::size_t count_enum_names(std::string_view list) {
 
 // Splits the stringified value list of ZAVLEK_ENUMERATION into its names.
 template <std::size_t N>
-constexpr EnumSpec<N> make_enum_spec(std::string_view name, std::string_view list) {
-  EnumSpec<N> spec{name, {}};
+constexpr EnumNames<N> make_enum_names(std::string_view name, std::string_view list) {
+  EnumNames<N> result{name, {}};
   std::size_t i = 0;
-  for (auto& out : spec.names) {
+  for (auto& out : result.names) {
     std::size_t end = list.find(',', i);
     if (end == std::string_view::npos) end = list.size();
     std::size_t b = i, e = end;
@@ -56,30 +56,30 @@ constexpr EnumSpec<N> make_enum_spec(std::string_view name, std::string_view lis
     out = list.substr(b, e - b);
     i = end + 1;
   }
-  return spec;
+  return result;
 }
 
 // Value names are upper snake case and distinct; an explicit `= code` in the
 // list would break the numbering the names are taken from.
 template <std::size_t N>
-constexpr bool enum_names_valid(const EnumSpec<N>& spec) {
+constexpr bool enum_names_valid(const EnumNames<N>& e) {
   for (std::size_t i = 0; i < N; ++i) {
-    std::string_view n = spec.names[i];
+    std::string_view n = e.names[i];
     if (n.empty()) return false;
     for (char c : n)
       if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
     for (std::size_t j = 0; j < i; ++j)
-      if (spec.names[j] == n) return false;
+      if (e.names[j] == n) return false;
   }
   return true;
 }
 
 }  // namespace detail
 
-// The spec of enumeration E, found through the function the declaration
+// The names of enumeration E, found through the function the declaration
 // macro defines beside E.
 template <class E>
-inline constexpr auto enum_spec = zavlek_enumeration(E{});
+inline constexpr auto enum_names = zavlek_enumeration(E{});
 
 template <class E>
 concept Enumeration = std::is_enum_v<E> && requires(E e) { zavlek_enumeration(e); };
@@ -88,27 +88,24 @@ concept Enumeration = std::is_enum_v<E> && requires(E e) { zavlek_enumeration(e)
 template <Enumeration E>
 constexpr std::string_view enum_name(E value) {
   auto code = static_cast<std::size_t>(value);
-  constexpr auto& names = enum_spec<E>.names;
+  constexpr auto& names = enum_names<E>.names;
   return code >= 1 && code <= names.size() ? names[code - 1] : std::string_view{};
 }
 
 namespace detail {
 
-// Matches a generic value against the table; on no match fills `shown` with
-// what the message shows of the value.
-bool match_enum(const reading::YamlValue& v, const std::string_view* names, std::size_t count,
-                std::size_t& code, std::string& shown);
+// Matches a generic value against the table of enumeration `enum_name`: the
+// code of the value, or 0 after failing with "invalid {enum_name} value: {}".
+std::size_t match_enum(reading::EventReader& r, std::string_view enum_name, const reading::YamlValue& v,
+                       const std::string_view* names, std::size_t count);
 
-std::string invalid_enum_message(std::string_view enum_name, std::string_view shown);
 std::string unset_enum_message(std::string_view enum_name, std::size_t code);
 
 template <class E>
 bool enum_from_value(reading::EventReader& r, const reading::YamlValue& v, E& out) {
-  constexpr auto& names = enum_spec<E>.names;
-  std::size_t code = 0;
-  std::string shown;
-  if (!match_enum(v, names.data(), names.size(), code, shown))
-    return r.fail(invalid_enum_message(enum_spec<E>.name, shown));
+  constexpr auto& names = enum_names<E>.names;
+  std::size_t code = match_enum(r, enum_names<E>.name, v, names.data(), names.size());
+  if (code == 0) return false;
   out = static_cast<E>(code);
   return true;
 }
@@ -117,7 +114,7 @@ bool enum_from_value(reading::EventReader& r, const reading::YamlValue& v, E& ou
 
 template <Enumeration E>
 struct Codec<E> {
-  static constexpr std::string_view hint = enum_spec<E>.name;
+  static constexpr std::string_view hint = enum_names<E>.name;
   // The node is read whole as a generic value before it is judged, so the
   // message carries the position of the mapping or sequence around it.
   static bool read(reading::EventReader& r, E& out) {
@@ -130,7 +127,7 @@ struct Codec<E> {
   template <class W>
   static bool write(W& w, const E& v, std::string_view) {
     std::string_view name = enum_name(v);
-    if (name.empty()) return w.fail(detail::unset_enum_message(enum_spec<E>.name, static_cast<std::size_t>(v)));
+    if (name.empty()) return w.fail(detail::unset_enum_message(enum_names<E>.name, static_cast<std::size_t>(v)));
     return w.str(name);
   }
 };
@@ -142,10 +139,10 @@ struct Codec<E> {
 #define ZAVLEK_ENUMERATION(Name, ...)                                                               \
   enum class Name : std::uint8_t { Unset = 0, __VA_ARGS__ };                                        \
   constexpr auto zavlek_enumeration(Name) {                                                         \
-    constexpr auto spec = ::zavlek::models::detail::make_enum_spec<                                 \
+    constexpr auto names = ::zavlek::models::detail::make_enum_names<                               \
         ::zavlek::models::detail::count_enum_names(#__VA_ARGS__)>(#Name, #__VA_ARGS__);              \
-    static_assert(::zavlek::models::detail::enum_names_valid(spec),                                  \
+    static_assert(::zavlek::models::detail::enum_names_valid(names),                                 \
                   "enumeration values are distinct upper-case names without explicit codes");       \
-    return spec;                                                                                     \
+    return names;                                                                                    \
   }                                                                                                  \
   static_assert(true, "")

@@ -1,6 +1,10 @@
 // Free-form values in records: read by the JsonValue rules, written with
-// their objects' members in key order.
+// their objects' members in key order; and a free-form object flattened into
+// the record that holds it.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 #include "models/codec.h"
 #include "reading/json_value.h"
@@ -44,6 +48,34 @@ struct Codec<JsonValue> {
     }
     return false;
   }
+};
+
+// A free-form object flattened into its holder (a scan storage's settings):
+// every key the holder kept becomes a member, its text as written whatever
+// its YAML type, the later of two equal keys winning. Values follow the
+// free-form rules, so keys of nested mappings must be strings. Its keys are
+// known only once read.
+template <>
+struct FlatCodec<JsonValue> {
+  static bool read(reading::EventReader& r, CollectedEntries& kept, JsonValue& out);
+  static std::size_t size(const JsonValue& v) { return v.kind == JsonValue::Kind::Object ? v.members.size() : 0; }
+  // An unset part writes no entry; a part that is not an object cannot
+  // stand in its holder's map.
+  template <class W, class Key>
+  static bool write(W& w, const JsonValue& v, Key&& key) {
+    switch (v.kind) {
+      case JsonValue::Kind::Object:
+        break;
+      case JsonValue::Kind::Null:
+        return true;
+      default:
+        return w.fail(not_flattenable_message(v));
+    }
+    for (const auto& [name, value] : v.members)
+      if (!key(name) || !Codec<JsonValue>::write(w, value, {})) return false;
+    return true;
+  }
+  static std::string not_flattenable_message(const JsonValue& v);
 };
 
 }  // namespace zavlek::models

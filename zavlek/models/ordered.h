@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/position_index.h"
 #include "models/value.h"
 #include "reading/seeded_hash.h"
 
@@ -20,8 +21,7 @@ namespace zavlek::models {
 // - a type with an `identity()` member by what that returns (a package by
 //   its identifier);
 // - a record that declares `static constexpr bool kFieldIdentity = true` by
-//   every field of its table (models/value.h); it may name the fields its
-//   hash is taken from with `hash_key()` (equal elements have equal keys);
+//   every field of its table (models/value.h);
 // - any other value by itself.
 // A record held in a set must say which, so that no set silently compares
 // records by a rule nobody chose. Elements come from the document, so hashes
@@ -31,104 +31,17 @@ struct Identity {
   static_assert(!requires { T::fields(); } || requires { requires T::kFieldIdentity; },
                 "a record held in a set or used as a map key declares identity() or "
                 "`static constexpr bool kFieldIdentity = true`");
-  static std::size_t hash(const T& v) {
-    if constexpr (requires { v.hash_key(); })
-      return value_hash(v.hash_key());
-    else
-      return value_hash(v);
-  }
+  static std::size_t hash(const T& v) { return value_hash(v); }
   static bool equal(const T& a, const T& b) { return value_equal(a, b); }
 };
 
 template <class T>
 struct Identity<T, std::void_t<decltype(std::declval<const T&>().identity())>> {
-  using Key = std::decay_t<decltype(std::declval<const T&>().identity())>;
   static std::size_t hash(const T& v) { return value_hash(v.identity()); }
   static bool equal(const T& a, const T& b) { return value_equal(a.identity(), b.identity()); }
 };
 
 namespace detail {
-
-// Open-addressing index over positions of a vector. Small containers are
-// searched linearly, build no table and compute no hash at all: most sets
-// and maps of a document hold a handful of entries.
-class PositionIndex {
- public:
-  static constexpr std::size_t kLinearLimit = 8;
-  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
-  // `hash()` gives the sought element's hash, `eq_at(i)` compares it with
-  // position i.
-  template <class Hash, class Eq>
-  std::size_t find(std::size_t size, Hash&& hash, Eq&& eq_at) const {
-    if (table_.empty()) {
-      for (std::size_t i = 0; i < size; ++i)
-        if (eq_at(i)) return i;
-      return npos;
-    }
-    std::size_t mask = table_.size() - 1;
-    std::size_t h = hash();
-    std::uint32_t tag = tag_of(h);
-    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-      std::uint64_t slot = table_[s];
-      if (slot == 0) return npos;
-      // The stored hash bits spare most comparisons of unequal elements.
-      if (static_cast<std::uint32_t>(slot >> 32) == tag && eq_at((slot & 0xFFFFFFFFu) - 1))
-        return (slot & 0xFFFFFFFFu) - 1;
-    }
-  }
-
-  // Makes room for `n` positions at once, so filling them never rebuilds.
-  // Only for an empty container: a reserved table holds every position.
-  void reserve(std::size_t n) {
-    if (n <= kLinearLimit || table_.size() >= 2 * n) return;
-    std::size_t capacity = 64;
-    while (capacity < 2 * n) capacity *= 2;
-    table_.assign(capacity, 0);
-  }
-
-  // Records that position `pos` now exists; `hash_at(i)` gives the hash of
-  // position i.
-  template <class HashAt>
-  void added(std::size_t pos, HashAt&& hash_at) {
-    std::size_t size = pos + 1;
-    if (table_.empty()) {
-      if (size > kLinearLimit) {
-        table_.assign(64, 0);
-        for (std::size_t i = 0; i < size; ++i) put(i, hash_at(i));
-      }
-      return;
-    }
-    if (size * 2 > table_.size()) grow();
-    put(pos, hash_at(pos));
-  }
-
- private:
-  // The low bits of the hash, those that choose the slot: a table that
-  // grows places its entries again from them alone, without hashing its
-  // elements again (a deep record's hash is costly). Entries of one chain
-  // that started at different slots differ in them, and the rest of the
-  // bits tell apart most of those that started at the same one.
-  static std::uint32_t tag_of(std::size_t h) { return static_cast<std::uint32_t>(h); }
-
-  void put(std::size_t pos, std::size_t h) {
-    std::size_t mask = table_.size() - 1;
-    std::size_t s = h & mask;
-    while (table_[s] != 0) s = (s + 1) & mask;
-    table_[s] = (static_cast<std::uint64_t>(tag_of(h)) << 32) | static_cast<std::uint32_t>(pos + 1);
-  }
-
-  // Doubles the table. Positions fit 32 bits, so the table never outgrows
-  // the tags' bits.
-  void grow() {
-    std::vector<std::uint64_t> old(table_.size() * 2, 0);
-    old.swap(table_);
-    for (std::uint64_t slot : old)
-      if (slot != 0) put((slot & 0xFFFFFFFFu) - 1, slot >> 32);
-  }
-
-  std::vector<std::uint64_t> table_;  // tag << 32 | position + 1; 0 is empty
-};
 
 // The hash of one sought element, computed at most once and only if asked.
 template <class T, class Id>
@@ -161,7 +74,7 @@ class OrderedSet {
     detail::LazyHash<T, Id> hash{v};
     std::size_t found =
         index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
-    if (found != detail::PositionIndex::npos) return false;
+    if (found != base::PositionIndex::npos) return false;
     items_.push_back(std::move(v));
     std::size_t last = items_.size() - 1;
     index_.added(last, [&](std::size_t i) { return i == last ? hash.or_of(items_[i]) : Id::hash(items_[i]); });
@@ -179,7 +92,7 @@ class OrderedSet {
     detail::LazyHash<T, Id> hash{v};
     std::size_t found =
         index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
-    return found == detail::PositionIndex::npos ? nullptr : &items_[found];
+    return found == base::PositionIndex::npos ? nullptr : &items_[found];
   }
 
   bool contains(const T& v) const { return find(v) != nullptr; }
@@ -192,7 +105,7 @@ class OrderedSet {
 
  private:
   std::vector<T> items_;
-  detail::PositionIndex index_;
+  base::PositionIndex index_;
 };
 
 template <class K, class V, class Id = Identity<K>>
@@ -207,7 +120,7 @@ class OrderedMap {
     detail::LazyHash<K, Id> hash{k};
     std::size_t found =
         index_.find(entries_.size(), hash, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
-    if (found != detail::PositionIndex::npos) {
+    if (found != base::PositionIndex::npos) {
       entries_[found].second = std::move(v);
       return;
     }
@@ -222,7 +135,7 @@ class OrderedMap {
     detail::LazyHash<K, Id> hash{k};
     std::size_t found =
         index_.find(entries_.size(), hash, [&](std::size_t i) { return Id::equal(entries_[i].first, k); });
-    return found == detail::PositionIndex::npos ? nullptr : &entries_[found].second;
+    return found == base::PositionIndex::npos ? nullptr : &entries_[found].second;
   }
 
   std::size_t size() const { return entries_.size(); }
@@ -232,7 +145,7 @@ class OrderedMap {
 
  private:
   std::vector<entry> entries_;
-  detail::PositionIndex index_;
+  base::PositionIndex index_;
 };
 
 // Value equality of sets and maps: as sets and maps, whatever the order.

@@ -1,10 +1,14 @@
 #include "models/record.h"
 
+#include "reading/quoted.h"
+
 namespace zavlek::models::detail {
 
 std::string unknown_field_message(std::string_view key, const std::string_view* keys, std::size_t n) {
   std::string m = "unknown field `";
-  m += key;
+  // Bounded like any quoted input, but never redacted: a key is shown even
+  // inside a storage configuration, as the name of what to fix.
+  reading::append_quoted(m, [&](reading::QuoteWriter& q) { q.text(key); });
   m += "`, expected ";
   auto quoted = [&](std::string_view k) {
     m += '`';

@@ -10,6 +10,11 @@
 // initializers. Each key is its member's name and kName is R's own name
 // (checked): a key that cannot be, such as a C++ keyword, is written with
 // the member's field as `Field<&R::class_>{"class", Required, Renamed}`.
+//
+// A record that keeps data outside its own keys names it in its table as one
+// entry, `Flattened<&R::part>{}`, placed where the part's entries are
+// written (a run's header first). Such a record collects the keys its table
+// does not list (it declares no kUnknownKeys), and is written as a map.
 #pragma once
 
 #include <array>
@@ -42,12 +47,10 @@ enum class KeyName : std::uint8_t { Member, Renamed };
 inline constexpr KeyName Renamed = KeyName::Renamed;
 
 // What a record does with a key outside its table: fail, skip the value, or
-// keep the key with its value buffered for a flattened part (the record then
-// defines `bool read_collected(reading::EventReader&, CollectedEntries&)`,
-// called once the mapping has ended and its own fields are settled).
+// keep the key with its value buffered for the record's flattened part,
+// which reads what was kept once the mapping has ended and the own fields
+// are settled. Collect is implied by a flattened part, and only by one.
 enum class UnknownKeyPolicy : std::uint8_t { Reject, Skip, Collect };
-
-using CollectedEntries = std::vector<std::pair<Text, reading::Content>>;
 
 template <class M>
 struct member_traits;
@@ -71,36 +74,130 @@ struct Field {
   KeyName name = KeyName::Member;
 };
 
+// The flattened part of a record, read and written by the part codec `P`
+// (models/codec.h): a record's fields (a run's header), or a free-form
+// object of every collected key (a scan storage's settings).
+template <auto Member, class P = FlatCodec<typename member_traits<decltype(Member)>::type>>
+struct Flattened {
+  using PartCodec = P;
+  static constexpr auto member = Member;
+};
+
+template <class E>
+inline constexpr bool is_flattened = false;
+template <auto Member, class P>
+inline constexpr bool is_flattened<Flattened<Member, P>> = true;
+
 template <class T, class = void>
 struct is_record : std::false_type {};
 template <class T>
 struct is_record<T, std::void_t<decltype(T::fields()), decltype(T::kName)>> : std::true_type {};
 
-template <class R>
-inline constexpr std::size_t field_count = std::tuple_size_v<decltype(R::fields())>;
+// Records whose values may be credentials (the storage settings) declare
+//   static constexpr bool kRedacted = true;
+// Messages made while one is read, or a field that holds one (optional, in a
+// list or as a map value), quote no input values (reading/quoted.h).
+template <class T>
+constexpr bool redacts_values() {
+  if constexpr (requires { T::kRedacted; })
+    return T::kRedacted;
+  else if constexpr (requires { typename T::mapped_type; })
+    return redacts_values<typename T::mapped_type>();
+  else if constexpr (requires { typename T::value_type; })
+    return redacts_values<typename T::value_type>();
+  else
+    return false;
+}
 
 // --- walking the table --------------------------------------------------------
 
-// Calls `f(field, index)` for each field in declaration order, `index` as a
-// std::integral_constant; stops at the first call that returns false.
+// The table, made once per record type.
+template <class R>
+inline constexpr auto table_of = R::fields();
+
+namespace detail {
+
+template <std::size_t N>
+constexpr std::size_t first_flattened(const std::array<bool, N>& flat) {
+  std::size_t i = 0;
+  while (i < N && !flat[i]) ++i;
+  return i;
+}
+
+template <std::size_t Own, std::size_t N>
+constexpr std::array<std::size_t, Own> own_positions(const std::array<bool, N>& flat) {
+  std::array<std::size_t, Own> at{};
+  for (std::size_t i = 0, n = 0; i < N; ++i)
+    if (!flat[i]) at[n++] = i;
+  return at;
+}
+
+}  // namespace detail
+
+// What a table's entry types tell: how many entries and flattened parts it
+// has, where the part stands (`entries` without one) and where each own
+// field does.
+template <class Table>
+struct table_shape;
+template <class... E>
+struct table_shape<Fields<E...>> {
+  static constexpr std::size_t entries = sizeof...(E);
+  static constexpr std::size_t flattened = (std::size_t{0} + ... + std::size_t(is_flattened<E> ? 1 : 0));
+  static constexpr std::size_t part = detail::first_flattened(std::array<bool, entries>{is_flattened<E>...});
+  static constexpr auto own =
+      detail::own_positions<entries - flattened>(std::array<bool, entries>{is_flattened<E>...});
+};
+
+template <class R>
+using shape_of = table_shape<std::decay_t<decltype(R::fields())>>;
+
+template <class R>
+inline constexpr std::size_t field_count = shape_of<R>::entries - shape_of<R>::flattened;
+template <class R>
+inline constexpr std::size_t flattened_count = shape_of<R>::flattened;
+template <class R>
+inline constexpr bool has_flattened = flattened_count<R> != 0;
+
+// The codec of the flattened part of R, which has one.
+template <class R>
+using part_codec = typename std::decay_t<decltype(get<shape_of<R>::part>(table_of<R>))>::PartCodec;
+
+// Calls `f(entry)` for each entry of the table, fields and flattened part, in
+// declaration order; stops at the first call that returns false.
+template <class R, class F>
+constexpr bool for_each_entry(F&& f) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return (f(get<I>(table_of<R>)) && ...);
+  }(std::make_index_sequence<shape_of<R>::entries>{});
+}
+
+// Calls `f(part)` for the flattened part, if any, and returns its result.
+template <class R, class F>
+constexpr bool with_flattened(F&& f) {
+  if constexpr (has_flattened<R>)
+    return f(get<shape_of<R>::part>(table_of<R>));
+  else
+    return true;
+}
+
+// Calls `f(field, index)` for each own field in declaration order, `index`
+// as a std::integral_constant; stops at the first call that returns false.
 template <class R, class F>
 constexpr bool for_each_field(F&& f) {
-  constexpr auto table = R::fields();
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (f(get<I>(table), std::integral_constant<std::size_t, I>{}) && ...);
+    return (f(get<shape_of<R>::own[I]>(table_of<R>), std::integral_constant<std::size_t, I>{}) && ...);
   }(std::make_index_sequence<field_count<R>>{});
 }
 
-// Calls `f(field)` for the field at `index` and returns its result (false
-// for an index outside the table).
+// Calls `f(field)` for the own field at `index` and returns its result
+// (false for an index outside the table).
 template <class R, class F>
 bool with_field(std::size_t index, F&& f) {
-  constexpr auto table = R::fields();
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     bool ok = false;
     // Cast: with no fields (a record that keeps all its keys) the fold is
     // the bare `false`.
-    static_cast<void>(((index == I ? (ok = f(get<I>(table)), true) : false) || ...));
+    static_cast<void>(((index == I ? (ok = f(get<shape_of<R>::own[I]>(table_of<R>)), true) : false) || ...));
     return ok;
   }(std::make_index_sequence<field_count<R>>{});
 }
@@ -113,6 +210,7 @@ decltype(auto) member_of(const F&, R& record) {
   return record.*(std::decay_t<F>::member);
 }
 
+// The keys of the own fields: what a mapping's keys are matched against.
 template <class R>
 inline constexpr auto record_keys = [] {
   std::array<std::string_view, field_count<R>> keys{};
@@ -121,6 +219,43 @@ inline constexpr auto record_keys = [] {
     return true;
   });
   return keys;
+}();
+
+// Whether every key the record is written with is known from its table:
+// true unless its flattened part's keys are known only once read.
+template <class R>
+inline constexpr bool keys_known = [] {
+  if constexpr (has_flattened<R>)
+    return requires { part_codec<R>::keys; };
+  else
+    return true;
+}();
+
+// The keys the record is written with, in order: the own fields' with the
+// flattened part's in its place.
+template <class R>
+inline constexpr auto entry_keys = [] {
+  if constexpr (!has_flattened<R>) {
+    return record_keys<R>;
+  } else {
+    constexpr auto& part = part_codec<R>::keys;
+    constexpr std::size_t before = shape_of<R>::part;  // own fields before the part
+    std::array<std::string_view, field_count<R> + part.size()> keys{};
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < before; ++k) keys[i++] = record_keys<R>[k];
+    for (std::string_view key : part) keys[i++] = key;
+    for (std::size_t k = before; k < field_count<R>; ++k) keys[i++] = record_keys<R>[k];
+    return keys;
+  }
+}();
+
+// What the record is read with, Collect when it has a flattened part.
+template <class R>
+inline constexpr UnknownKeyPolicy unknown_keys = [] {
+  if constexpr (has_flattened<R>)
+    return UnknownKeyPolicy::Collect;
+  else
+    return R::kUnknownKeys;
 }();
 
 template <class R>
@@ -142,13 +277,22 @@ struct is_std_optional : std::false_type {};
 template <class T>
 struct is_std_optional<std::optional<T>> : std::true_type {};
 
-template <class R>
-constexpr bool keys_distinct() {
-  const auto& keys = record_keys<R>;
+template <std::size_t N>
+constexpr bool distinct(const std::array<std::string_view, N>& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (keys[i] == keys[j]) return false;
   return true;
+}
+
+// Over every key the record is written with where they are known, so that
+// a flattened part's keys never shadow an own field's.
+template <class R>
+constexpr bool keys_distinct() {
+  if constexpr (keys_known<R>)
+    return distinct(entry_keys<R>);
+  else
+    return distinct(record_keys<R>);
 }
 
 template <class R>
@@ -190,40 +334,39 @@ consteval bool check_record() {
   static_assert(detail::optional_fields_hold_optionals<R>(),
                 "a field marked Optional is a std::optional (Defaulted takes the member's initializer)");
   static_assert(detail::fields_have_readers<R>(), "every field's codec reads the field's type");
-  constexpr bool collects = R::kUnknownKeys == UnknownKeyPolicy::Collect;
-  constexpr bool has_part = requires(R& v, reading::EventReader& r, CollectedEntries& e) {
-    { v.read_collected(r, e) } -> std::same_as<bool>;
-  };
-  static_assert(collects || !has_part,
-                "a record with a flattened part (a run) uses UnknownKeyPolicy::Collect, or its part's keys are "
-                "never seen");
-  static_assert(!collects || has_part, "UnknownKeyPolicy::Collect needs `bool read_collected(EventReader&, "
-                                       "CollectedEntries&)` for the kept keys");
+  static_assert(flattened_count<R> <= 1, "a table names at most one flattened part");
+  constexpr bool declares_policy = requires { R::kUnknownKeys; };
+  static_assert(!has_flattened<R> || !declares_policy,
+                "a record with a flattened part collects the keys outside its table for that part; it declares "
+                "no kUnknownKeys");
+  static_assert(has_flattened<R> || declares_policy, "a record declares kUnknownKeys");
+  if constexpr (declares_policy)
+    static_assert(R::kUnknownKeys != UnknownKeyPolicy::Collect,
+                  "kept keys go to a flattened part: name it in the table, Flattened<&R::part>{}");
   return true;
 }
 
+// The record as its writers see it: every key it is written with. Only for
+// records whose keys are known from their tables.
 template <class R>
-inline const RecordInfo record_info{R::kName, record_keys<R>.data(), record_keys<R>.size()};
+inline const RecordInfo record_info{R::kName, entry_keys<R>.data(), entry_keys<R>.size()};
 
 // --- value equality ------------------------------------------------------------
 
-// Every field of the table, and a run's header with them.
+// Every entry of the table: the fields and the flattened part.
 template <class R>
 struct Value<R, std::enable_if_t<is_record<R>::value>> {
   static std::size_t hash(const R& v) {
     static const std::uint64_t name_hash = reading::seeded_hash(R::kName);
     std::uint64_t h = name_hash;
-    for_each_field<R>([&](const auto& f, auto) {
-      h = reading::hash_combine(h, value_hash(member_of(f, v)));
+    for_each_entry<R>([&](const auto& e) {
+      h = reading::hash_combine(h, value_hash(member_of(e, v)));
       return true;
     });
-    if constexpr (requires { v.header; }) h = reading::hash_combine(h, value_hash(v.header));
     return h;
   }
   static bool equal(const R& a, const R& b) {
-    bool same = for_each_field<R>([&](const auto& f, auto) { return value_equal(member_of(f, a), member_of(f, b)); });
-    if constexpr (requires { a.header; }) same = same && value_equal(a.header, b.header);
-    return same;
+    return for_each_entry<R>([&](const auto& e) { return value_equal(member_of(e, a), member_of(e, b)); });
   }
 };
 
@@ -241,15 +384,38 @@ std::string duplicate_field_message(std::string_view key);
 bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
               bool& scalar_event, const reading::Event*& key_event);
 
+// Runs `read()`, redacted when T's values are (see redacts_values).
+template <class T, class F>
+bool read_redacted_if(reading::EventReader& r, F&& read) {
+  if constexpr (redacts_values<T>())
+    return r.redacted(read);
+  else
+    return read();
+}
+
 template <class R>
 bool read_field_at(reading::EventReader& r, R& out, std::size_t index) {
-  return with_field<R>(index, [&](const auto& f) { return field_codec<decltype(f)>::read(r, member_of(f, out)); });
+  return with_field<R>(index, [&](const auto& f) {
+    return read_redacted_if<typename std::decay_t<decltype(f)>::Type>(
+        r, [&] { return field_codec<decltype(f)>::read(r, member_of(f, out)); });
+  });
 }
 
 template <class R>
 bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R& out, std::size_t index) {
-  return with_field<R>(index,
-                       [&](const auto& f) { return field_codec<decltype(f)>::read_content(r, c, member_of(f, out)); });
+  return with_field<R>(index, [&](const auto& f) {
+    return read_redacted_if<typename std::decay_t<decltype(f)>::Type>(
+        r, [&] { return field_codec<decltype(f)>::read_content(r, c, member_of(f, out)); });
+  });
+}
+
+// Reads the flattened part from the kept keys, once the own fields are
+// settled.
+template <class R>
+bool read_flattened(reading::EventReader& r, CollectedEntries& kept, R& out) {
+  return with_flattened<R>([&](const auto& part) {
+    return std::decay_t<decltype(part)>::PartCodec::read(r, kept, member_of(part, out));
+  });
 }
 
 template <class R>
@@ -300,8 +466,7 @@ bool match_key(reading::EventReader& r, const reading::Content& key, std::size_t
 // mapping, or the keys a run collected for its header). Errors have no
 // position of their own.
 template <class R, class Entries>
-bool read_record_entries(reading::EventReader& r, const Entries& entries, R& out,
-                         UnknownKeyPolicy unknown = R::kUnknownKeys) {
+bool read_record_entries(reading::EventReader& r, const Entries& entries, R& out) {
   constexpr std::size_t n = field_count<R>;
   std::uint64_t seen = 0;
   std::string shown;
@@ -309,7 +474,7 @@ bool read_record_entries(reading::EventReader& r, const Entries& entries, R& out
     std::size_t index = n;
     if (!detail::match_key<R>(r, key, index, shown)) return false;
     if (index == n) {
-      if (unknown == UnknownKeyPolicy::Reject)
+      if constexpr (unknown_keys<R> == UnknownKeyPolicy::Reject)
         return r.fail(detail::unknown_field_message(shown, record_keys<R>.data(), n));
       continue;
     }
@@ -334,9 +499,9 @@ bool read_record(reading::EventReader& r, R& out) {
   if (start.is_empty_value()) {
     // An empty value reads as a mapping without entries.
     if (!detail::check_missing<R>(r, seen)) return r.attach(start);
-    if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Collect) {
+    if constexpr (has_flattened<R>) {
       CollectedEntries none;
-      if (!out.read_collected(r, none)) return r.attach(start);
+      if (!detail::read_flattened(r, none, out)) return r.attach(start);
     }
     return true;
   }
@@ -357,11 +522,11 @@ bool read_record(reading::EventReader& r, R& out) {
     if (!detail::read_key(r, "field identifier", key, scalar_key, key_event)) return r.attach(start);
     std::size_t index = detail::find_key<R>(key);
     if (index == field_count<R>) {
-      if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Reject) {
+      if constexpr (unknown_keys<R> == UnknownKeyPolicy::Reject) {
         r.fail_at(*key_event,
                   detail::unknown_field_message(key, record_keys<R>.data(), field_count<R>));
         return false;
-      } else if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Skip) {
+      } else if constexpr (unknown_keys<R> == UnknownKeyPolicy::Skip) {
         if (!r.skip()) return false;
         continue;
       } else {
@@ -395,8 +560,8 @@ bool read_record(reading::EventReader& r, R& out) {
     if (!ok) return r.attach(start);
   }
   if (!detail::check_missing<R>(r, seen)) return r.attach(start);
-  if constexpr (R::kUnknownKeys == UnknownKeyPolicy::Collect) {
-    if (!out.read_collected(r, collected)) return r.attach(start);
+  if constexpr (has_flattened<R>) {
+    if (!detail::read_flattened(r, collected, out)) return r.attach(start);
   }
   r.leave();
   return true;
@@ -418,7 +583,7 @@ bool read_record_content(reading::EventReader& r, const reading::Content& c, R& 
   using reading::Content;
   // A record with a flattened part takes it from its own mapping's extra
   // keys; read from a buffer, that part would be lost without a word.
-  static_assert(R::kUnknownKeys != UnknownKeyPolicy::Collect, "records with a flattened part are read directly");
+  static_assert(!has_flattened<R>, "records with a flattened part are read directly");
   constexpr std::size_t n = field_count<R>;
   auto struct_name = [] {
     std::string s = "struct ";
@@ -444,69 +609,78 @@ bool read_record_content(reading::EventReader& r, const reading::Content& c, R& 
   return read_record_entries(r, c.entries, out);
 }
 
-// Writes every field, in declaration order, as the entries of a map being
-// written (a run's header and its own fields).
-template <class W, class R>
-bool write_record_entries(W& w, const R& v) {
-  return for_each_field<R>([&](const auto& f, auto i) {
-    using C = field_codec<decltype(f)>;
-    return w.key(record_keys<R>[i]) && C::write(w, member_of(f, v), C::hint);
+// Writes every entry of the table in declaration order, calling `key(text)`
+// before each value: an own field as its key and value, the flattened part
+// as its entries.
+template <class W, class R, class Key>
+bool write_entries(W& w, const R& v, Key&& key) {
+  return for_each_entry<R>([&](const auto& e) {
+    using E = std::decay_t<decltype(e)>;
+    if constexpr (is_flattened<E>) {
+      return E::PartCodec::write(w, member_of(e, v), key);
+    } else {
+      using C = typename E::FieldCodec;
+      return key(e.key) && C::write(w, member_of(e, v), C::hint);
+    }
   });
 }
 
-// Writes every field in declaration order. A writer may instead take the
-// record whole, to write its fields later (the Python writer builds nested
-// records on first use): it then offers `defers(info)` and `defer(record)`.
+// Writes the record: every entry of its table in declaration order, a
+// flattened part's in its place. A record with a flattened part is written
+// as a map of its entries, named by `hint`, the name its holder gives (a
+// plain map without one): its keys are not all its table's, and may be
+// known only once read.
 template <class W, class R>
-bool write_record(W& w, const R& v) {
+bool write_record(W& w, const R& v, std::string_view hint) {
   static_assert(check_record<R>());
-  const RecordInfo& info = record_info<R>;
-  if constexpr (requires { w.defer(v); }) {
-    if (w.defers(info)) return w.defer(v);
+  if constexpr (has_flattened<R>) {
+    std::size_t size = field_count<R>;
+    with_flattened<R>([&](const auto& part) {
+      size += std::decay_t<decltype(part)>::PartCodec::size(member_of(part, v));
+      return true;
+    });
+    return w.begin_map(hint, size) && write_entries(w, v, [&](std::string_view key) { return w.key(key); }) &&
+           w.end_map();
+  } else {
+    const RecordInfo& info = record_info<R>;
+    std::size_t index = 0;
+    return w.begin_struct(info) &&
+           write_entries(w, v, [&](std::string_view) { return w.field(info, index++); }) && w.end_struct(info);
   }
-  return w.begin_struct(info) && for_each_field<R>([&](const auto& f, auto i) {
-           using C = field_codec<decltype(f)>;
-           return w.field(info, i) && C::write(w, member_of(f, v), C::hint);
-         }) &&
-         w.end_struct(info);
 }
 
-// A record that a writer takes whole (`defer`) is described to it by
-// `whole_info<R>()` and written later by `write_whole`: through its own
-// table, unless the record is written otherwise (a run: a map of its
-// header's entries and its own) and supplies both, as `whole_info(const R*)`
-// and `write_fields(w, v)`.
-template <class R>
-const RecordInfo& whole_info() {
-  if constexpr (requires { R::whole_info(static_cast<const R*>(nullptr)); })
-    return R::whole_info(static_cast<const R*>(nullptr));
-  else
-    return record_info<R>;
-}
-
-template <class W, class R>
-bool write_whole(W& w, const R& v) {
-  if constexpr (requires { R::write_fields(w, v); })
-    return R::write_fields(w, v);
-  else
-    return write_record(w, v);
-}
+// A record flattened into its holder (a run's header): its keys stand in the
+// holder's mapping, and it takes them, in text order, from what the holder
+// kept; what it does not know its own policy decides (the header skips it).
+// Its errors have no position of their own: the holder's mapping gives them
+// one.
+template <class T>
+struct FlatCodec<T, std::enable_if_t<is_record<T>::value>> {
+  static_assert(!has_flattened<T>, "a flattened record has no flattened part of its own");
+  static constexpr auto keys = record_keys<T>;
+  static bool read(reading::EventReader& r, CollectedEntries& kept, T& out) {
+    return read_record_entries(r, kept, out);
+  }
+  static std::size_t size(const T&) { return field_count<T>; }
+  template <class W, class Key>
+  static bool write(W& w, const T& v, Key&& key) {
+    return write_entries(w, v, key);
+  }
+};
 
 template <class R>
 struct Codec<R, std::enable_if_t<is_record<R>::value>> {
   static constexpr std::string_view hint = R::kName;
-  static bool read(reading::EventReader& r, R& out) { return read_record(r, out); }
+  using RecordOf = R;
+  static bool read(reading::EventReader& r, R& out) {
+    return detail::read_redacted_if<R>(r, [&] { return read_record(r, out); });
+  }
   static bool read_content(reading::EventReader& r, const reading::Content& c, R& out) {
-    return read_record_content(r, c, out);
+    return detail::read_redacted_if<R>(r, [&] { return read_record_content(r, c, out); });
   }
   template <class W>
   static bool write(W& w, const R& v, std::string_view hint) {
-    // Map-shaped records (the runs) write themselves as maps named by the
-    // hint their holder gives.
-    if constexpr (requires { R::write_map(w, v, hint); })
-      return R::write_map(w, v, hint);
-    else
-      return write_record(w, v);
+    return write_record(w, v, hint);
   }
 };
 

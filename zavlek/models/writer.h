@@ -2,7 +2,8 @@
 // written. Records never spell out their output by hand; generic code walks a
 // record's field table and drives a writer through the calls below. Two
 // writers implement it: the JSON text writer (zavlek/json) and the Python
-// object builder of the extension module.
+// module's writer, which checks what is written against the description of
+// its records while it writes the JSON text its Objects are made from.
 //
 // A writer `W` offers (each returns false on failure; the writer keeps the
 // error, and the caller stops at once):
@@ -14,8 +15,8 @@
 //     bool begin_struct(const RecordInfo&);
 //     bool field(const RecordInfo&, std::size_t index);   // then the value
 //     bool end_struct(const RecordInfo&);
-//   maps; `hint` is empty except for the run records, whose holder names
-//   the type the map stands for
+//   maps; `hint` is empty except for a record written as a map (one with a
+//   flattened part: the runs), whose holder names the type it stands for
 //     bool begin_map(std::string_view hint, std::size_t size);
 //     bool key(std::string_view key);                       // then the value
 //     bool end_map();
@@ -39,9 +40,6 @@ struct RecordInfo {
   std::string_view name;
   const std::string_view* keys;
   std::size_t count;
-  // A slot for a writer to cache per-record data (for Python: the interned
-  // key and class names). Written only while the interpreter lock is held.
-  mutable void* binding = nullptr;
 };
 
 }  // namespace zavlek

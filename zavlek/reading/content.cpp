@@ -68,48 +68,47 @@ bool scalar_content(const TypedScalar& t, std::string_view text, Content& out) {
   }
 }
 
-void describe(const Content& c, std::string& out) {
+void describe(const EventReader& r, const Content& c, std::string& out) {
+  // A scalar is described as the typing that gave it.
+  using K = TypedScalar::Kind;
+  TypedScalar t;
   switch (c.kind) {
     case Content::Kind::Unit:
-      out += "unit value";
+      t.kind = K::Null;
       break;
     case Content::Kind::Bool:
-      out += c.b ? "boolean `true`" : "boolean `false`";
+      t.kind = K::Bool;
+      t.b = c.b;
       break;
     case Content::Kind::UInt:
-      out += "integer `";
-      append_number_text(out, c.u);
-      out += '`';
+      t.kind = K::UInt;
+      t.u = c.u;
       break;
     case Content::Kind::Int:
-      out += "integer `";
-      append_number_text(out, c.i);
-      out += '`';
+      t.kind = K::Int;
+      t.i = c.i;
       break;
     case Content::Kind::Float:
-      out += "floating point `";
-      append_description_float(out, c.f);
-      out += '`';
+      t.kind = K::Float;
+      t.f = c.f;
       break;
     case Content::Kind::String:
-      out += "string ";
-      append_debug_quoted(out, c.str);
+      t.kind = K::String;
       break;
     case Content::Kind::Seq:
       out += "sequence";
-      break;
+      return;
     case Content::Kind::Map:
       out += "map";
-      break;
+      return;
   }
+  describe_typed(r, t, c.str, out);
 }
 
 bool fail_content_type(EventReader& r, const Content& c, std::string_view expected) {
-  std::string m = "invalid type: ";
-  describe(c, m);
-  m += ", expected ";
-  m += expected;
-  return r.fail(std::move(m));
+  std::string shown;
+  describe(r, c, shown);
+  return r.fail(invalid_type_message(shown, expected));
 }
 
 YamlValue to_yaml_value(const Content& c) {

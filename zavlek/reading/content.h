@@ -42,7 +42,7 @@ struct Content {
 bool scalar_content(const TypedScalar& t, std::string_view text, Content& out);
 
 // The description of a buffered value in "invalid type" messages.
-void describe(const Content& c, std::string& out);
+void describe(const EventReader& r, const Content& c, std::string& out);
 
 // "invalid type: <description>, expected <expected>", without a position.
 bool fail_content_type(EventReader& r, const Content& c, std::string_view expected);

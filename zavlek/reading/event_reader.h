@@ -98,6 +98,20 @@ class EventReader {
     const ReadPath* saved_;
   };
 
+  // --- redaction ---
+  // Whether messages may quote the values they complain about here.
+  bool redacting() const { return path_->redacted; }
+  // Runs `read()` with every message it makes redacted: the current path,
+  // same text, marked so for everything read below it.
+  template <class F>
+  bool redacted(F&& read) {
+    if (path_->redacted) return read();
+    ReadPath p = *path_;
+    p.redacted = true;
+    PathScope scope(*this, p);
+    return read();
+  }
+
   // Follows an alias event just taken: `read()` runs with the cursor at the
   // anchored node and an alias path; afterwards the cursor is back after the
   // alias. Every use counts against the replay limit, and so does every

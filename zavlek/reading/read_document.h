@@ -13,7 +13,8 @@ namespace zavlek::reading {
 // Reads the one document of `text` with `read_root` (a reader of one node).
 // Errors come in reading order: the root reader's own first, then the
 // document's pending syntax or anchor error, then a second document.
-// Texts of the result borrow from `text` and `arena`.
+// Texts of the result borrow from `text` and `arena`. A failed allocation,
+// libyaml's own included, throws std::bad_alloc.
 template <class Root, class ReadRoot>
 bool read_document(std::string_view text, TextArena& arena, Root& out, ReadError& error,
                    ReadRoot&& read_root) {

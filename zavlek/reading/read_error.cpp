@@ -5,9 +5,9 @@ namespace {
 
 void append_position(std::string& out, TextMark mark) {
   out += "line ";
-  out += std::to_string(static_cast<std::uint64_t>(mark.line) + 1);
+  out += std::to_string(mark.line + 1);
   out += " column ";
-  out += std::to_string(static_cast<std::uint64_t>(mark.column) + 1);
+  out += std::to_string(mark.column + 1);
 }
 
 bool is_origin(TextMark mark) { return mark.line == 0 && mark.column == 0; }

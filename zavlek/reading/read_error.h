@@ -7,27 +7,15 @@
 
 namespace zavlek::reading {
 
-// A position in the text. `index` is the byte offset; line and column count
-// from 0, the column in characters.
+// A position in the text. Line and column count from 0, the column in
+// characters.
 struct TextMark {
-  std::uint64_t index = 0;
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
 };
 
 class ReadError {
  public:
-  enum class Kind : std::uint8_t {
-    None,
-    Syntax,
-    Message,
-    EndOfStream,
-    MoreThanOneDocument,
-    RecursionLimit,
-    RepetitionLimit,
-    UnknownAnchor,
-  };
-
   ReadError() = default;
 
   static ReadError message(std::string text) {
@@ -66,13 +54,10 @@ class ReadError {
     return e;
   }
 
-  Kind kind() const { return kind_; }
-  bool is_set() const { return kind_ != Kind::None; }
   // A message that no reader has given a position yet.
   bool needs_position() const { return kind_ == Kind::Message && !positioned_; }
   const std::string& text() const { return text_; }
   const std::string& path() const { return path_; }
-  TextMark mark() const { return mark_; }
 
   // Gives an unpositioned message its position; the first one given stays.
   void attach(TextMark mark, std::string path) {
@@ -86,6 +71,17 @@ class ReadError {
   std::string display() const;
 
  private:
+  enum class Kind : std::uint8_t {
+    None,
+    Syntax,
+    Message,
+    EndOfStream,
+    MoreThanOneDocument,
+    RecursionLimit,
+    RepetitionLimit,
+    UnknownAnchor,
+  };
+
   explicit ReadError(Kind kind) : kind_(kind) {}
 
   Kind kind_ = Kind::None;

@@ -13,19 +13,21 @@ struct ReadPath {
   enum class Kind : std::uint8_t { Root, Seq, Map, Alias, Unknown };
 
   Kind kind = Kind::Root;
+  // Messages made here show no input values (see reading/quoted.h). Every
+  // path below a redacted one is redacted too.
+  bool redacted = false;
   const ReadPath* parent = nullptr;
   std::size_t index = 0;   // Seq
   std::string_view key;    // Map
 
-  static ReadPath root() { return {}; }
   static ReadPath seq(const ReadPath& parent, std::size_t index) {
-    return {Kind::Seq, &parent, index, {}};
+    return {Kind::Seq, parent.redacted, &parent, index, {}};
   }
   static ReadPath map(const ReadPath& parent, std::string_view key) {
-    return {Kind::Map, &parent, 0, key};
+    return {Kind::Map, parent.redacted, &parent, 0, key};
   }
-  static ReadPath alias(const ReadPath& parent) { return {Kind::Alias, &parent, 0, {}}; }
-  static ReadPath unknown(const ReadPath& parent) { return {Kind::Unknown, &parent, 0, {}}; }
+  static ReadPath alias(const ReadPath& parent) { return {Kind::Alias, parent.redacted, &parent, 0, {}}; }
+  static ReadPath unknown(const ReadPath& parent) { return {Kind::Unknown, parent.redacted, &parent, 0, {}}; }
 
   std::string to_string() const {
     std::string out;

@@ -1,10 +1,10 @@
-// Typing of YAML scalars and the texts through which numbers and scalars
-// appear in messages and output.
+// Typing of YAML scalars.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+
+#include "base/number_text.h"
 
 namespace zavlek::reading {
 
@@ -25,8 +25,8 @@ enum class TagKind : std::uint8_t {
 // so `!!int` arrives as "tag:yaml.org,2002:int"). An empty view means no tag.
 TagKind classify_tag(std::string_view tag);
 
-using u128 = unsigned __int128;
-using i128 = __int128;
+using base::i128;
+using base::u128;
 
 struct TypedScalar {
   enum class Kind : std::uint8_t {
@@ -80,32 +80,5 @@ bool parse_float(std::string_view text, double& out);
 bool is_null_word(std::string_view text);
 // The six boolean spellings.
 bool parse_bool_word(std::string_view text, bool& out);
-
-// --- Texts -----------------------------------------------------------------
-
-// "Number text": integers in decimal; floats ".nan", ".inf", "-.inf", else
-// shortest round-trip digits: fixed for 1..16 integer digits ("1.5",
-// "1000.0"), "0.000123" for 1e-5 <= |v| < 1, else scientific ("1e20",
-// "1.5e-7").
-void append_number_text(std::string& out, double value);
-void append_number_text(std::string& out, std::uint64_t value);
-void append_number_text(std::string& out, std::int64_t value);
-void append_decimal(std::string& out, u128 value);
-void append_decimal(std::string& out, i128 value);
-
-// The float of an "invalid type" description: plain decimal notation with the
-// shortest round-trip digits, never an exponent, ".0" appended when there is
-// no decimal point ("1000.0"); "inf", "-inf", "NaN".
-void append_description_float(std::string& out, double value);
-
-// The float layout of JSON output: shortest digits, exponent form with a sign
-// ("1e+16", "1e-7") outside [1e-5, 1e16), "0.0", "-0.0". NaN and infinities
-// are the caller's business (JSON null); this function must not be called
-// with them.
-void append_json_float(std::string& out, double value);
-
-// Debug quoting of a text: in double quotes, with '"', '\\' and control
-// characters escaped (\n, \t, \r, \0, others as \u{hex}).
-void append_debug_quoted(std::string& out, std::string_view text);
 
 }  // namespace zavlek::reading

@@ -1,52 +1,116 @@
 #include "reading/scalar_readers.h"
 
+#include <type_traits>
+
+#include "base/number_text.h"
+#include "reading/quoted.h"
+
 namespace zavlek::reading {
 
-std::string invalid_value_message(std::string_view unexpected, std::string_view expected) {
-  std::string m = "invalid value: ";
+namespace {
+
+std::string mismatch_message(std::string_view kind, std::string_view unexpected, std::string_view expected) {
+  std::string m = "invalid ";
+  m += kind;
+  m += ": ";
   m += unexpected;
   m += ", expected ";
   m += expected;
   return m;
 }
 
-bool describe_typed(const TypedScalar& t, std::string_view text, std::string& out) {
+// "`{}`" around a number text.
+template <class T>
+void quote_number(const EventReader& r, std::string& out, T value) {
+  append_quoted(r, out, [&](QuoteWriter& q) {
+    std::string shown = "`";
+    if constexpr (std::is_same_v<T, u128> || std::is_same_v<T, i128>)
+      base::append_decimal(shown, value);
+    else
+      base::append_number_text(shown, value);
+    shown += '`';
+    q.text(shown);
+  });
+}
+
+}  // namespace
+
+std::string invalid_value_message(std::string_view unexpected, std::string_view expected) {
+  return mismatch_message("value", unexpected, expected);
+}
+
+std::string invalid_type_message(std::string_view unexpected, std::string_view expected) {
+  return mismatch_message("type", unexpected, expected);
+}
+
+void describe_bool(const EventReader& r, std::string& out, bool value) {
+  out += "boolean ";
+  append_quoted(r, out, [&](QuoteWriter& q) { q.text(value ? "`true`" : "`false`"); });
+}
+
+void describe_integer(const EventReader& r, std::string& out, std::uint64_t value) {
+  out += "integer ";
+  quote_number(r, out, value);
+}
+
+void describe_integer(const EventReader& r, std::string& out, std::int64_t value) {
+  out += "integer ";
+  quote_number(r, out, value);
+}
+
+void describe_integer(const EventReader& r, std::string& out, u128 value) {
+  out += "integer ";
+  quote_number(r, out, value);
+  out += " as u128";
+}
+
+void describe_integer(const EventReader& r, std::string& out, i128 value) {
+  out += "integer ";
+  quote_number(r, out, value);
+  out += " as i128";
+}
+
+void describe_float(const EventReader& r, std::string& out, double value) {
+  out += "floating point ";
+  append_quoted(r, out, [&](QuoteWriter& q) {
+    std::string shown = "`";
+    base::append_description_float(shown, value);
+    shown += '`';
+    q.text(shown);
+  });
+}
+
+void describe_string(const EventReader& r, std::string& out, std::string_view text) {
+  out += "string ";
+  append_quoted(r, out, [&](QuoteWriter& q) { q.debug_quoted(text); });
+}
+
+bool describe_typed(const EventReader& r, const TypedScalar& t, std::string_view text, std::string& out) {
   using K = TypedScalar::Kind;
   switch (t.kind) {
     case K::Null:
       out += "unit value";
       return true;
     case K::Bool:
-      out += t.b ? "boolean `true`" : "boolean `false`";
+      describe_bool(r, out, t.b);
       return true;
     case K::UInt:
-      out += "integer `";
-      append_number_text(out, t.u);
-      out += '`';
+      describe_integer(r, out, t.u);
       return true;
     case K::Int:
-      out += "integer `";
-      append_number_text(out, t.i);
-      out += '`';
+      describe_integer(r, out, t.i);
       return true;
     case K::UInt128:
-      out += "integer `";
-      append_decimal(out, t.big_u);
-      out += "` as u128";
+      describe_integer(r, out, t.big_u);
       return true;
     case K::Int128:
-      out += "integer `";
-      append_decimal(out, t.big_i);
-      out += "` as i128";
+      describe_integer(r, out, t.big_i);
       return true;
     case K::Float:
-      out += "floating point `";
-      append_description_float(out, t.f);
-      out += '`';
+      describe_float(r, out, t.f);
       return true;
     case K::String:
-      out += "string ";
-      append_debug_quoted(out, text);
+      describe_string(r, out, text);
       return true;
     case K::Invalid:
       return false;
@@ -56,15 +120,13 @@ bool describe_typed(const TypedScalar& t, std::string_view text, std::string& ou
 
 bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, std::string_view expected) {
   if (t.kind == TypedScalar::Kind::Invalid) {
-    std::string shown = "string ";
-    append_debug_quoted(shown, e.scalar());
+    std::string shown;
+    describe_string(r, shown, e.scalar());
     return r.fail_at(e, invalid_value_message(shown, t.expected));
   }
-  std::string m = "invalid type: ";
-  describe_typed(t, e.scalar(), m);
-  m += ", expected ";
-  m += expected;
-  return r.fail_at(e, std::move(m));
+  std::string shown;
+  describe_typed(r, t, e.scalar(), shown);
+  return r.fail_at(e, invalid_type_message(shown, expected));
 }
 
 bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
@@ -78,7 +140,7 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
     case EventKind::Scalar: {
       // Typed readers see no tagged value around a scalar: its own tag counts.
       TypedScalar t = type_scalar(e.scalar(), e.style, e.tag_kind, false);
-      return describe_typed(t, e.scalar(), out) || fail_untyped_scalar(r, e, t, {});
+      return describe_typed(r, t, e.scalar(), out) || fail_untyped_scalar(r, e, t, {});
     }
     default:
       // Aliases are followed before a node is judged; the empty-document
@@ -90,11 +152,9 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out) {
 
 bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected) {
   if (e.kind == EventKind::Empty) return r.fail(ReadError::end_of_stream());
-  std::string m = "invalid type: ";
-  if (!describe_unexpected(r, e, m)) return false;
-  m += ", expected ";
-  m += expected;
-  return r.fail_at(e, std::move(m));
+  std::string shown;
+  if (!describe_unexpected(r, e, shown)) return false;
+  return r.fail_at(e, invalid_type_message(shown, expected));
 }
 
 namespace {
@@ -121,9 +181,8 @@ bool read_unsigned(EventReader& r, T& out, std::uint64_t max, std::string_view e
     if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) &&
         parse_u64(e.scalar(), v, overflow)) {
       if (v > max) {
-        std::string shown = "integer `";
-        append_number_text(shown, v);
-        shown += '`';
+        std::string shown;
+        describe_integer(r, shown, v);
         return r.fail_at(e, invalid_value_message(shown, expected));
       }
       out = static_cast<T>(v);
@@ -189,8 +248,8 @@ NullTest test_null_at(EventReader& r, const Event& e) {
   if (e.tag_kind == TagKind::None) return s.empty() || spelled_null ? NullTest::Null : NullTest::Present;
   if (e.tag_kind != TagKind::Null) return NullTest::Present;
   if (spelled_null) return NullTest::Null;
-  std::string shown = "string ";
-  append_debug_quoted(shown, s);
+  std::string shown;
+  describe_string(r, shown, s);
   r.fail_at(e, invalid_value_message(shown, "null"));
   return NullTest::Failed;
 }

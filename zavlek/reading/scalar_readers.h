@@ -22,7 +22,19 @@ bool describe_unexpected(EventReader& r, const Event& e, std::string& out);
 bool fail_invalid_type(EventReader& r, const Event& e, std::string_view expected);
 
 // Description of a typed scalar into `out`; false for TypedScalar::Invalid.
-bool describe_typed(const TypedScalar& t, std::string_view text, std::string& out);
+// Buffered scalars are described by it too.
+bool describe_typed(const EventReader& r, const TypedScalar& t, std::string_view text, std::string& out);
+
+// The descriptions of scalar values, each with the value quoted as
+// reading/quoted.h says: "boolean `true`", "integer `5`", "integer `{}` as
+// u128" (or i128), "floating point `1.5`", "string \"x\"".
+void describe_bool(const EventReader& r, std::string& out, bool value);
+void describe_integer(const EventReader& r, std::string& out, std::uint64_t value);
+void describe_integer(const EventReader& r, std::string& out, std::int64_t value);
+void describe_integer(const EventReader& r, std::string& out, u128 value);
+void describe_integer(const EventReader& r, std::string& out, i128 value);
+void describe_float(const EventReader& r, std::string& out, double value);
+void describe_string(const EventReader& r, std::string& out, std::string_view text);
 
 // Fails, at `e`, for a scalar that typing could not give a value of the
 // generic kinds: an integer beyond 64 bits ("invalid type: integer `{}` as
@@ -30,8 +42,9 @@ bool describe_typed(const TypedScalar& t, std::string_view text, std::string& ou
 // value: string ..., expected a boolean", ...).
 bool fail_untyped_scalar(EventReader& r, const Event& e, const TypedScalar& t, std::string_view expected);
 
-// "invalid value: {}, expected {}".
+// "invalid value: {}, expected {}" and "invalid type: {}, expected {}".
 std::string invalid_value_message(std::string_view unexpected, std::string_view expected);
+std::string invalid_type_message(std::string_view unexpected, std::string_view expected);
 
 // Each reads one node at the cursor, following an alias first.
 bool read_string(EventReader& r, std::string_view& out);

@@ -3,7 +3,6 @@
 #include <yaml.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,11 +10,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/utf8.h"
 #include "reading/seeded_hash.h"
 
 namespace zavlek::reading {
 
-TextMark YamlDocument::mark(const Event& e) const { return TextMark{0, e.line, e.column}; }
+TextMark YamlDocument::mark(const Event& e) const {
+  return TextMark{e.line | (std::uint64_t{e.high} >> 4) << 32, e.column | std::uint64_t{e.high & 0xFu} << 32};
+}
 
 std::string_view YamlDocument::tag_text(std::size_t index) const {
   auto it = std::lower_bound(tags.begin(), tags.end(), index,
@@ -63,67 +65,36 @@ EventList::~EventList() {
 
 namespace {
 
-std::uint32_t clamp32(std::size_t v) {
-  return v > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
-                                                       : static_cast<std::uint32_t>(v);
-}
-
-bool all_ascii(const unsigned char* p, std::size_t n) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] & 0x80) return false;
-  return true;
-}
-
 // libyaml counts mark indexes in characters; borrowing text needs bytes.
 // Marks arrive in text order, so one forward-moving cursor converts them in
 // linear time over the whole read.
 class ByteCursor {
  public:
-  ByteCursor(const unsigned char* data, std::size_t size)
-      : data_(data), size_(size), ascii_(all_ascii(data, size)) {}
+  explicit ByteCursor(std::string_view text) : text_(text), ascii_(base::is_ascii(text)) {}
 
   std::size_t to_byte(std::size_t char_index) {
-    if (ascii_) return char_index < size_ ? char_index : size_;
+    const std::size_t size = text_.size();
+    if (ascii_) return char_index < size ? char_index : size;
     if (char_index < chars_) {  // should not happen; restart to stay correct
       chars_ = 0;
       bytes_ = 0;
     }
-    while (chars_ < char_index && bytes_ < size_) {
-      // ASCII bytes are characters of one byte, taken up to eight at a time:
-      // most of a text with a few other characters passes this way.
-      if (size_ - bytes_ >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data_ + bytes_, 8);
-        std::uint64_t high = w & 0x8080808080808080ull;
-        // The ASCII bytes before the first other one (on little-endian
-        // machines, where the first byte is the lowest).
-        std::size_t ascii = high == 0                                ? 8
-                            : std::endian::native == std::endian::little ? static_cast<std::size_t>(__builtin_ctzll(high)) / 8
-                                                                       : 0;
-        if (ascii > 0) {
-          std::size_t step = std::min(ascii, char_index - chars_);
-          bytes_ += step;
-          chars_ += step;
-          continue;
-        }
-      }
-      unsigned char c = data_[bytes_];
-      std::size_t w = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      bytes_ += w;
+    while (chars_ < char_index && bytes_ < size) {
+      // ASCII bytes are characters of one byte, taken eight at a time: most
+      // of a text with a few other characters passes this way.
+      const std::size_t ascii =
+          base::ascii_prefix(std::string_view(text_.data() + bytes_, std::min(size - bytes_, char_index - chars_)));
+      bytes_ += ascii;
+      chars_ += ascii;
+      if (chars_ == char_index || bytes_ >= size) break;
+      bytes_ += base::utf8::sequence_length(static_cast<unsigned char>(text_[bytes_]));
       ++chars_;
     }
-    return bytes_ < size_ ? bytes_ : size_;
+    return bytes_ < size ? bytes_ : size;
   }
 
  private:
-  const unsigned char* data_;
-  std::size_t size_;
+  std::string_view text_;
   bool ascii_;
   std::size_t chars_ = 0;
   std::size_t bytes_ = 0;
@@ -151,6 +122,16 @@ ScalarStyle style_of(yaml_scalar_style_t s) {
   }
 }
 
+// An event from libyaml, given back however its step ends (an allocation
+// may fail while it is stored).
+struct ParsedEvent {
+  yaml_event_t ev;  // yaml_parser_parse clears it first, whatever follows
+  ParsedEvent() = default;
+  ParsedEvent(const ParsedEvent&) = delete;
+  ParsedEvent& operator=(const ParsedEvent&) = delete;
+  ~ParsedEvent() { yaml_event_delete(&ev); }
+};
+
 }  // namespace
 
 struct Loader::Impl {
@@ -162,7 +143,7 @@ struct Loader::Impl {
   bool failed = false;
 
   // The state of loading the first document, kept between loading steps.
-  std::unordered_map<std::string_view, std::uint32_t, NameHash> anchors;
+  std::unordered_map<std::string_view, std::size_t, NameHash> anchors;
   std::unordered_map<std::string_view, std::uint32_t, NameHash> tag_ids;
   std::size_t flow_depth = 0;  // open flow collections (always the innermost ones)
   // Open collections that are anchored nodes or lie inside one: every event
@@ -172,22 +153,39 @@ struct Loader::Impl {
 
   Impl(std::string_view in, TextArena& a)
       : input(in), arena(a),
-        cursor(reinterpret_cast<const unsigned char*>(in.data()), in.size()) {
-    yaml_parser_initialize(&parser);
+        cursor(in) {
+    // libyaml frees what it took when it cannot take all of it.
+    if (!yaml_parser_initialize(&parser)) throw std::bad_alloc();
     yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(in.data()),
                                  in.size());
     yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);
   }
   ~Impl() { yaml_parser_delete(&parser); }
 
+  // The next event; false on a libyaml error. libyaml running out of memory
+  // says nothing about the text: the read fails the way it does when any
+  // other allocation fails.
+  bool parse(yaml_event_t& ev) {
+    if (yaml_parser_parse(&parser, &ev)) return true;
+    if (parser.error == YAML_MEMORY_ERROR) throw std::bad_alloc();
+    return false;
+  }
+
   ReadError syntax_error() const {
     std::string problem = parser.problem ? parser.problem : "unknown YAML error";
     std::string context = parser.context ? parser.context : "";
-    TextMark pm{parser.problem_mark.index, clamp32(parser.problem_mark.line),
-                clamp32(parser.problem_mark.column)};
-    TextMark cm{parser.context_mark.index, clamp32(parser.context_mark.line),
-                clamp32(parser.context_mark.column)};
+    TextMark pm{parser.problem_mark.line, parser.problem_mark.column};
+    TextMark cm{parser.context_mark.line, parser.context_mark.column};
     return ReadError::syntax(std::move(problem), pm, parser.problem_offset, std::move(context), cm);
+  }
+
+  // A position past what an event keeps (a text of more than 64 Gi lines,
+  // or a line as long): reported at its byte offset, like libyaml's own
+  // errors in the input.
+  ReadError too_large(const yaml_mark_t& at) {
+    return ReadError::syntax("text too large: lines and columns past " +
+                                 std::to_string(std::uint64_t{1} << Event::kPositionBits) + " are not supported",
+                             TextMark{}, cursor.to_byte(at.index), "", TextMark{});
   }
 
   std::string_view scalar_text(const yaml_event_t& ev) {
@@ -220,13 +218,13 @@ struct Loader::Impl {
       stored = arena.store(t);
       tag_ids.emplace(stored, 0);
     }
-    doc.tags.emplace_back(static_cast<std::uint32_t>(doc.events.size()), stored);
+    doc.tags.emplace_back(doc.events.size(), stored);
   }
 
   // Binds the anchor of the node about to be stored; returns whether it has one.
   bool bind_anchor(YamlDocument& doc, const yaml_char_t* anchor) {
     if (!anchor) return false;
-    auto index = static_cast<std::uint32_t>(doc.events.size());
+    std::size_t index = doc.events.size();
     std::string_view a(reinterpret_cast<const char*>(anchor));
     auto it = anchors.find(a);
     if (it != anchors.end()) {
@@ -252,16 +250,20 @@ struct Loader::Impl {
   // Returns false once loading has ended (the document's end, the end of
   // the stream, or an error: the document then holds it as pending).
   bool load(YamlDocument& doc, std::size_t until) {
-    yaml_event_t ev;
     while (doc.events.size() < until) {
-      if (!yaml_parser_parse(&parser, &ev)) {
+      ParsedEvent parsed;
+      yaml_event_t& ev = parsed.ev;
+      if (!parse(ev)) {
         doc.pending_error = syntax_error();
         finished = failed = true;
         return false;
       }
       Event e;
-      e.line = clamp32(ev.start_mark.line);
-      e.column = clamp32(ev.start_mark.column);
+      if (!e.set_position(ev.start_mark.line, ev.start_mark.column)) {
+        doc.pending_error = too_large(ev.start_mark);
+        failed = true;
+        return false;
+      }
       bool stop = false;
       switch (ev.type) {
         case YAML_STREAM_START_EVENT:
@@ -296,9 +298,7 @@ struct Loader::Impl {
         case YAML_SCALAR_EVENT: {
           e.kind = EventKind::Scalar;
           e.style = style_of(ev.data.scalar.style);
-          std::string_view text = scalar_text(ev);
-          e.text = text.data();
-          e.length = clamp32(text.size());
+          doc.set_scalar(e, scalar_text(ev));
           intern_tag(doc, ev.data.scalar.tag, e.tag_kind);
           store(doc, e, bind_anchor(doc, ev.data.scalar.anchor));
           break;
@@ -334,7 +334,6 @@ struct Loader::Impl {
           break;
         }
       }
-      yaml_event_delete(&ev);
       if (stop) return false;
     }
     return true;
@@ -366,14 +365,13 @@ bool YamlDocument::load_more() {
 bool Loader::has_another_document() {
   Impl& im = *impl_;
   if (im.finished || im.failed) return false;
-  yaml_event_t ev;
   for (;;) {
-    if (!yaml_parser_parse(&im.parser, &ev)) {
+    ParsedEvent parsed;
+    if (!im.parse(parsed.ev)) {
       im.finished = true;
       return true;
     }
-    auto type = ev.type;
-    yaml_event_delete(&ev);
+    auto type = parsed.ev.type;
     if (type == YAML_STREAM_END_EVENT) {
       im.finished = true;
       return false;

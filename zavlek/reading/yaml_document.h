@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,26 +30,52 @@ enum class EventKind : std::uint8_t {
   Empty,
 };
 
+#ifndef ZAVLEK_EVENT_LONG_TEXT
+#define ZAVLEK_EVENT_LONG_TEXT 0xFFFFFFFFu
+#endif
+
 // 24 bytes per event. Scalar text lives in the input when it equals a span of
 // it, otherwise in the document's arena. Tag texts, needed only for local
 // tags, are kept beside the list (YamlDocument::tag_text).
+//
+// Lengths and positions take 32 bits, as all but those of the largest texts
+// do: a scalar of kLongText bytes or more keeps its text whole through the
+// document (long_text), and a line or a column keeps four bits more in
+// `high`, so that a text of lines or a line of up to 64 Gi characters
+// shows its positions right.
 struct Event {
-  const char* text = nullptr;  // Scalar: its text
+  // Sanitizer builds take scalars from a few bytes on for long ones, so
+  // that every test reads its texts that way too.
+  static constexpr std::uint32_t kLongText = ZAVLEK_EVENT_LONG_TEXT;
+  static constexpr unsigned kPositionBits = 36;
+
   union {
-    std::uint32_t length = 0;  // Scalar: text length
-    std::uint32_t link;        // Alias: the index of the anchored event
+    const char* text = nullptr;         // Scalar shorter than kLongText: its text
+    const std::string_view* long_text;  // longer Scalar: its text, kept by the document
+    std::size_t link;                   // Alias: the index of the anchored event
   };
-  std::uint32_t line = 0;
+  std::uint32_t length = 0;  // Scalar: its text's length, or kLongText for a longer one
+  std::uint32_t line = 0;    // the start mark's line and column: their low 32 bits
   std::uint32_t column = 0;
   EventKind kind = EventKind::Empty;
   ScalarStyle style = ScalarStyle::Plain;
   TagKind tag_kind = TagKind::None;
+  std::uint8_t high = 0;  // the line's bits 32 to 35 (upper half), the column's (lower half)
 
-  std::string_view scalar() const { return {text, length}; }
+  std::string_view scalar() const { return length != kLongText ? std::string_view{text, length} : *long_text; }
   // A value left empty (after a key's colon, or the whole document): read
   // as an empty collection or record by the typed readers.
   bool is_empty_value() const {
     return kind == EventKind::Empty || (kind == EventKind::Scalar && style == ScalarStyle::Plain && length == 0);
+  }
+  // Keeps a start mark's line and column (counted from 0); false when one
+  // of them needs more than kPositionBits.
+  bool set_position(std::uint64_t l, std::uint64_t c) {
+    if (((l | c) >> kPositionBits) != 0) return false;
+    line = static_cast<std::uint32_t>(l);
+    column = static_cast<std::uint32_t>(c);
+    high = static_cast<std::uint8_t>((l >> 32) << 4 | (c >> 32));
+    return true;
   }
 };
 static_assert(sizeof(Event) == 24);
@@ -119,7 +146,7 @@ struct YamlDocument {
   EventList events;
   // The tag of every tagged event, by event index in text order; a tag's
   // text without changes (core tags in their full "tag:yaml.org,2002:" form).
-  std::vector<std::pair<std::uint32_t, std::string_view>> tags;
+  std::vector<std::pair<std::size_t, std::string_view>> tags;
 
   // The tag text of the event at `index` (empty when it has none).
   std::string_view tag_text(std::size_t index) const;
@@ -130,6 +157,17 @@ struct YamlDocument {
   TextArena* arena = nullptr;
 
   TextMark mark(const Event& e) const;
+  // Makes `e` a scalar event's text (`e` keeps a long one through the
+  // document).
+  void set_scalar(Event& e, std::string_view text) {
+    if (text.size() < Event::kLongText) {
+      e.text = text.data();
+      e.length = static_cast<std::uint32_t>(text.size());
+    } else {
+      e.long_text = &long_texts_.emplace_back(text);
+      e.length = Event::kLongText;
+    }
+  }
 
   // Loads more events (about a chunk's worth). False, with nothing loaded,
   // once the document has ended or loading has stopped on an error.
@@ -150,6 +188,7 @@ struct YamlDocument {
 
   Loader* loader_ = nullptr;  // null once loading has ended
   std::vector<bool> pinned_;
+  std::deque<std::string_view> long_texts_;  // what the events of long scalars point to
 };
 
 // Drives libyaml over one text (taken by length, UTF-8) and loads documents.

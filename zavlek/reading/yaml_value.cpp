@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/number_text.h"
+#include "base/position_index.h"
 #include "reading/collections.h"
+#include "reading/quoted.h"
 #include "reading/scalar_readers.h"
 #include "reading/seeded_hash.h"
 
@@ -88,13 +91,13 @@ std::size_t hash_value(const YamlValue& v) {
 void append_number_text(std::string& out, const YamlValue& n) {
   switch (n.number) {
     case YamlValue::NumberKind::UInt:
-      append_number_text(out, n.u);
+      base::append_number_text(out, n.u);
       break;
     case YamlValue::NumberKind::Int:
-      append_number_text(out, n.i);
+      base::append_number_text(out, n.i);
       break;
     case YamlValue::NumberKind::Float:
-      append_number_text(out, n.f);
+      base::append_number_text(out, n.f);
       break;
   }
 }
@@ -108,7 +111,13 @@ std::string_view local_tag_name(std::string_view tag) {
   return tag;
 }
 
-std::string duplicate_entry_message(const YamlValue& key) {
+void append_number(QuoteWriter& q, const YamlValue& number) {
+  std::string text;
+  append_number_text(text, number);
+  q.text(text);
+}
+
+std::string duplicate_entry_message(const EventReader& r, const YamlValue& key) {
   using K = YamlValue::Kind;
   std::string m = "duplicate entry ";
   switch (key.kind) {
@@ -116,15 +125,16 @@ std::string duplicate_entry_message(const YamlValue& key) {
       m += "with null key";
       break;
     case K::Bool:
-      m += key.b ? "with key `true`" : "with key `false`";
+      m += "with key ";
+      append_quoted(r, m, [&](QuoteWriter& q) { q.text(key.b ? "`true`" : "`false`"); });
       break;
     case K::Number:
       m += "with key ";
-      append_number_text(m, key);
+      append_quoted(r, m, [&](QuoteWriter& q) { append_number(q, key); });
       break;
     case K::String:
       m += "with key ";
-      append_debug_quoted(m, key.str);
+      append_quoted(r, m, [&](QuoteWriter& q) { q.debug_quoted(key.str); });
       break;
     default:
       m += "in YAML map";
@@ -132,45 +142,6 @@ std::string duplicate_entry_message(const YamlValue& key) {
   }
   return m;
 }
-
-// Finds a key among the entries read so far; large mappings get a hash
-// index so reading stays linear.
-class KeyIndex {
- public:
-  bool contains_or_add(const std::vector<std::pair<YamlValue, YamlValue>>& entries,
-                       const YamlValue& key) {
-    if (entries.size() < kLinear) {
-      for (const auto& e : entries)
-        if (e.first == key) return true;
-      return false;
-    }
-    if (table_.empty()) {
-      table_.assign(64, 0);
-      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
-    } else if ((entries.size() + 1) * 2 > table_.size()) {
-      table_.assign(table_.size() * 2, 0);
-      for (std::size_t i = 0; i < entries.size(); ++i) put(hash_value(entries[i].first), i);
-    }
-    std::size_t h = hash_value(key);
-    std::size_t mask = table_.size() - 1;
-    for (std::size_t s = h & mask;; s = (s + 1) & mask) {
-      if (table_[s] == 0) break;
-      if (entries[table_[s] - 1].first == key) return true;
-    }
-    put(h, entries.size());  // the caller appends the key next
-    return false;
-  }
-
- private:
-  static constexpr std::size_t kLinear = 16;
-  void put(std::size_t h, std::size_t pos) {
-    std::size_t mask = table_.size() - 1;
-    std::size_t s = h & mask;
-    while (table_[s] != 0) s = (s + 1) & mask;
-    table_[s] = static_cast<std::uint32_t>(pos + 1);
-  }
-  std::vector<std::uint32_t> table_;
-};
 
 bool read_generic(EventReader& r, YamlValue& out, bool tagged_already);
 
@@ -182,18 +153,34 @@ bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
     });
   }
   out.kind = YamlValue::Kind::Mapping;
-  KeyIndex index;
+  // Finds a key among the entries read so far; large mappings get a hash
+  // table, so reading stays linear.
+  base::PositionIndex index;
   YamlValue key;
+  std::size_t key_hash = 0;
+  bool hashed = false;  // key_hash is the key's
   return read_mapping_entries(
       r, start,
       [&](const Event&) {
         key = YamlValue{};
+        hashed = false;
         if (!read_generic(r, key, false)) return false;
-        if (index.contains_or_add(out.entries, key)) return r.fail(duplicate_entry_message(key));
+        const std::size_t found = index.find(
+            out.entries.size(),
+            [&] {
+              hashed = true;
+              return key_hash = hash_value(key);
+            },
+            [&](std::size_t i) { return out.entries[i].first == key; });
+        if (found != base::PositionIndex::npos) return r.fail(duplicate_entry_message(r, key));
         return true;
       },
       [&] {
         auto& entry = out.entries.emplace_back(std::move(key), YamlValue{});
+        const std::size_t last = out.entries.size() - 1;
+        index.added(last, [&](std::size_t i) {
+          return i == last && hashed ? key_hash : hash_value(out.entries[i].first);
+        });
         return read_generic(r, entry.second, false);
       });
 }
@@ -252,20 +239,20 @@ bool read_generic(EventReader& r, YamlValue& out, bool tagged_already) {
   return false;
 }
 
-void append_debug_key(std::string& out, const YamlValue& k) {
+void append_debug_key(QuoteWriter& q, const YamlValue& k) {
   using K = YamlValue::Kind;
   switch (k.kind) {
     case K::Bool:
-      out += k.b ? "true" : "false";
+      q.text(k.b ? "true" : "false");
       break;
     case K::Number:
-      append_number_text(out, k);
+      append_number(q, k);
       break;
     case K::String:
-      append_debug_quoted(out, k.str);
+      q.debug_quoted(k.str);
       break;
     default:
-      append_debug(out, k);
+      append_debug(q, k);
       break;
   }
 }
@@ -274,57 +261,51 @@ void append_debug_key(std::string& out, const YamlValue& k) {
 
 bool YamlValue::read(EventReader& r, YamlValue& out) { return read_generic(r, out, false); }
 
-void append_debug(std::string& out, const YamlValue& v) {
+void append_debug(QuoteWriter& q, const YamlValue& v) {
   using K = YamlValue::Kind;
   switch (v.kind) {
     case K::Null:
-      out += "Null";
+      q.text("Null");
       break;
     case K::Bool:
-      out += v.b ? "Bool(true)" : "Bool(false)";
+      q.text(v.b ? "Bool(true)" : "Bool(false)");
       break;
     case K::Number:
-      out += "Number(";
-      append_number_text(out, v);
-      out += ')';
+      q.text("Number(");
+      append_number(q, v);
+      q.text(")");
       break;
     case K::String:
-      out += "String(";
-      append_debug_quoted(out, v.str);
-      out += ')';
+      q.text("String(");
+      q.debug_quoted(v.str);
+      q.text(")");
       break;
     case K::Sequence:
-      out += "Sequence [";
+      q.text("Sequence [");
       for (std::size_t i = 0; i < v.items.size(); ++i) {
-        if (i) out += ", ";
-        append_debug(out, v.items[i]);
+        if (i) q.text(", ");
+        append_debug(q, v.items[i]);
       }
-      out += ']';
+      q.text("]");
       break;
     case K::Mapping:
-      out += "Mapping {";
+      q.text("Mapping {");
       for (std::size_t i = 0; i < v.entries.size(); ++i) {
-        if (i) out += ", ";
-        append_debug_key(out, v.entries[i].first);
-        out += ": ";
-        append_debug(out, v.entries[i].second);
+        if (i) q.text(", ");
+        append_debug_key(q, v.entries[i].first);
+        q.text(": ");
+        append_debug(q, v.entries[i].second);
       }
-      out += '}';
+      q.text("}");
       break;
     case K::Tagged:
-      out += "TaggedValue { tag: !";
-      out += v.str;
-      out += ", value: ";
-      append_debug(out, v.items.front());
-      out += " }";
+      q.text("TaggedValue { tag: !");
+      q.text(v.str);
+      q.text(", value: ");
+      append_debug(q, v.items.front());
+      q.text(" }");
       break;
   }
-}
-
-std::string debug_form(const YamlValue& v) {
-  std::string out;
-  append_debug(out, v);
-  return out;
 }
 
 }  // namespace zavlek::reading

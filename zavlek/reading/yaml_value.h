@@ -64,8 +64,6 @@ struct YamlValue {
     return y;
   }
 
-  const YamlValue& tagged_value() const { return items.front(); }
-
   // Reads one node of any kind at the cursor.
   static bool read(EventReader& r, YamlValue& out);
 
@@ -77,9 +75,12 @@ std::size_t hash_value(const YamlValue& v);
 // "1", "-5", "1.5", ".nan", ...
 void append_number_text(std::string& out, const YamlValue& number);
 
+class QuoteWriter;
+
 // The debug form: Null, Bool(true), Number(5), String("x"), Sequence [...],
-// Mapping {...}, TaggedValue { tag: !x, value: ... }.
-void append_debug(std::string& out, const YamlValue& v);
-std::string debug_form(const YamlValue& v);
+// Mapping {...}, TaggedValue { tag: !x, value: ... }. Written into a message
+// as a quoted value (reading/quoted.h), so a value that aliases made huge
+// costs a message of bounded size.
+void append_debug(QuoteWriter& q, const YamlValue& v);
 
 }  // namespace zavlek::reading

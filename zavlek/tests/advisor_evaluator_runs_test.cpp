@@ -1,10 +1,13 @@
 // The advisor and evaluator runs: the run protocol's order of errors and
-// their positions, and both runs' output, as JSON and in the shape the
-// Python writer gives them (map-shaped, named by their holder's field).
+// their positions, and both runs' output in the shape the Python writer
+// gives them (map-shaped, named by their holder's field). Their JSON text is
+// that of the test documents rir_result/advisor-evaluator-runs.yml and
+// rir_result/non_finite/advisor-evaluator-runs.yml.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -270,209 +273,17 @@ TEST(EvaluatorRun, OnlyTheHeader) {
             "java_version='17', os='Linux', processors=8, max_memory=1024, variables={}), violations=[]))");
 }
 
-const std::string kBothRuns =
-    "advisor:\n"
-    "  start_time: '2024-05-01T10:00:00Z'\n"
-    "  end_time: '2024-05-01T10:05:00Z'\n"
-    "  environment: {rir_version: '1', build_jdk: j, java_version: '17', os: Linux, processors: 8, "
-    "max_memory: 1024, variables: {JAVA_HOME: /opt/java}}\n"
-    "  config:\n"
-    "    skip_excluded: true\n"
-    "    advisors: {OSV: {serverUrl: 'https://osv.example'}}\n"
-    "  provider_issues:\n"
-    "  - {timestamp: t, source: OSV, message: timeout, severity: WARNING}\n"
-    "  results:\n"
-    "    'NPM::lodash:4.17.20':\n"
-    "    - advisor: {name: OSV, capabilities: [VULNERABILITIES]}\n"
-    "      summary: {start_time: a, end_time: b}\n"
-    "      vulnerabilities:\n"
-    "      - id: CVE-2021-23337\n"
-    "        summary: Command injection\n"
-    "        references:\n"
-    "        - {url: 'https://nvd/1', scoring_system: CVSS:3.1, severity: HIGH, score: 7.2, vector: 'AV:N'}\n"
-    "        - {url: 'https://nvd/2', score: .nan}\n"
-    "        - {url: 'https://nvd/3', score: -.inf}\n"
-    "        - {url: 'https://nvd/4', score: 9}\n"
-    "        first_fixed_versions: [4.17.21]\n"
-    "    'Maven:org.x:y:1.0':\n"
-    "    - advisor: {name: GitHubDefects, capabilities: [DEFECTS]}\n"
-    "      summary: {start_time: a, end_time: b}\n"
-    "      defects:\n"
-    "      - {id: '42', url: 'https://gh/42', state: open, labels: {bug: 'yes'}}\n"
-    "evaluator:\n"
-    "  violations:\n"
-    "  - rule: COPYLEFT\n"
-    "    pkg: 'Maven:org.x:y:1.0'\n"
-    "    license: GPL-2.0-only\n"
-    "    license_sources: [DETECTED]\n"
-    "    severity: ERROR\n"
-    "    message: |\n"
-    "      GPL found.\n"
-    "      Check \"the\" tree.\n"
-    "    how_to_fix: Remove it.\n"
-    "  start_time: s\n"
-    "  end_time: e\n"
-    "  environment: [r, b, j, o, 1, 2]\n";
-
-TEST(Runs, JsonText) {
-  auto runs = value_of<Runs>(kBothRuns);
-  EXPECT_EQ(json_of(runs),
-            R"({
-  "advisor": {
-    "start_time": "2024-05-01T10:00:00Z",
-    "end_time": "2024-05-01T10:05:00Z",
-    "environment": {
-      "rir_version": "1",
-      "build_jdk": "j",
-      "java_version": "17",
-      "os": "Linux",
-      "processors": 8,
-      "max_memory": 1024,
-      "variables": {
-        "JAVA_HOME": "/opt/java"
-      }
-    },
-    "config": {
-      "skip_excluded": true,
-      "advisors": {
-        "OSV": {
-          "serverUrl": "https://osv.example"
-        }
-      }
-    },
-    "provider_issues": [
-      {
-        "timestamp": "t",
-        "source": "OSV",
-        "message": "timeout",
-        "severity": "WARNING",
-        "affected_path": null
-      }
-    ],
-    "results": {
-      "NPM::lodash:4.17.20": [
-        {
-          "advisor": {
-            "name": "OSV",
-            "capabilities": [
-              "VULNERABILITIES"
-            ]
-          },
-          "summary": {
-            "start_time": "a",
-            "end_time": "b",
-            "issues": []
-          },
-          "vulnerabilities": [
-            {
-              "id": "CVE-2021-23337",
-              "summary": "Command injection",
-              "description": null,
-              "references": [
-                {
-                  "url": "https://nvd/1",
-                  "scoring_system": "CVSS:3.1",
-                  "severity": "HIGH",
-                  "score": 7.2,
-                  "vector": "AV:N"
-                },
-                {
-                  "url": "https://nvd/2",
-                  "scoring_system": null,
-                  "severity": null,
-                  "score": null,
-                  "vector": null
-                },
-                {
-                  "url": "https://nvd/3",
-                  "scoring_system": null,
-                  "severity": null,
-                  "score": null,
-                  "vector": null
-                },
-                {
-                  "url": "https://nvd/4",
-                  "scoring_system": null,
-                  "severity": null,
-                  "score": 9.0,
-                  "vector": null
-                }
-              ],
-              "first_fixed_versions": [
-                "4.17.21"
-              ]
-            }
-          ],
-          "defects": []
-        }
-      ],
-      "Maven:org.x:y:1.0": [
-        {
-          "advisor": {
-            "name": "GitHubDefects",
-            "capabilities": [
-              "DEFECTS"
-            ]
-          },
-          "summary": {
-            "start_time": "a",
-            "end_time": "b",
-            "issues": []
-          },
-          "vulnerabilities": [],
-          "defects": [
-            {
-              "id": "42",
-              "url": "https://gh/42",
-              "title": null,
-              "state": "open",
-              "severity": null,
-              "description": null,
-              "creation_time": null,
-              "modification_time": null,
-              "closing_time": null,
-              "fix_release_version": null,
-              "fix_release_url": null,
-              "labels": {
-                "bug": "yes"
-              }
-            }
-          ]
-        }
-      ]
-    }
-  },
-  "evaluator": {
-    "start_time": "s",
-    "end_time": "e",
-    "environment": {
-      "rir_version": "r",
-      "build_jdk": "b",
-      "java_version": "j",
-      "os": "o",
-      "processors": 1,
-      "max_memory": 2,
-      "variables": {}
-    },
-    "violations": [
-      {
-        "rule": "COPYLEFT",
-        "pkg": "Maven:org.x:y:1.0",
-        "license": "GPL-2.0-only",
-        "license_sources": [
-          "DETECTED"
-        ],
-        "severity": "ERROR",
-        "message": "GPL found.\nCheck \"the\" tree.\n",
-        "how_to_fix": "Remove it."
-      }
-    ]
-  }
-})");
+// Both runs complete, non-finite scores among them: the test document
+// rir_result/non_finite/advisor-evaluator-runs.yml, whose JSON text is its
+// expected text. Read as `Runs`, the document's other keys are passed over.
+Runs both_runs() {
+  return value_of<Runs>(testing::file_text(std::filesystem::path(__FILE__).parent_path() /
+                                           "documents/rir_result/non_finite/advisor-evaluator-runs.yml"));
 }
 
 TEST(Runs, PythonShape) {
-  auto runs = value_of<Runs>(kBothRuns);
+  auto runs = both_runs();
+  ASSERT_TRUE(runs.advisor && runs.evaluator);
   // Runs are Objects of their own class through their field's hint; the
   // results map and the free-form maps are dicts; non-finite scores stay
   // floats.

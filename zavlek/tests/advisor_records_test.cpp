@@ -327,20 +327,11 @@ TEST(AdvisorDetails, Capabilities) {
             "{\n  \"name\": \"n\",\n  \"capabilities\": []\n}");
   EXPECT_EQ(json_of(value_of<AdvisorDetails>("name: n")), "{\n  \"name\": \"n\",\n  \"capabilities\": null\n}");
   // An element's error has no position of its own: the sequence gives it one.
+  // (What every enumeration refuses alike: Enumerations.ReadByNameOrCode.)
   const std::string at = " at line 2 column 15";
   expect_reads<AdvisorDetails>({
       {"name: n\ncapabilities: [3]", "capabilities: invalid AdvisorCapability value: 3" + at},
-      {"name: n\ncapabilities: [0]", "capabilities: invalid AdvisorCapability value: 0" + at},
-      {"name: n\ncapabilities: ['1']", "capabilities: invalid AdvisorCapability value: 1" + at},
-      {"name: n\ncapabilities: [1.0]", "capabilities: invalid AdvisorCapability value: 1.0" + at},
-      {"name: n\ncapabilities: [2.5e0]", "capabilities: invalid AdvisorCapability value: 2.5" + at},
-      {"name: n\ncapabilities: [.nan]", "capabilities: invalid AdvisorCapability value: .nan" + at},
-      {"name: n\ncapabilities: [-.inf]", "capabilities: invalid AdvisorCapability value: -.inf" + at},
-      {"name: n\ncapabilities: [-1]", "capabilities: invalid AdvisorCapability value: -1" + at},
       {"name: n\ncapabilities: [defects]", "capabilities: invalid AdvisorCapability value: defects" + at},
-      {"name: n\ncapabilities: [' DEFECTS']", "capabilities: invalid AdvisorCapability value:  DEFECTS" + at},
-      {"name: n\ncapabilities: [~]", "capabilities: invalid AdvisorCapability value: Null" + at},
-      {"name: n\ncapabilities: [true]", "capabilities: invalid AdvisorCapability value: Bool(true)" + at},
       {"name: n\ncapabilities: [DEFECTS, 3]", "capabilities: invalid AdvisorCapability value: 3" + at},
       {"name: n\ncapabilities: DEFECTS",
        "capabilities: invalid type: string \"DEFECTS\", expected a sequence" + at},

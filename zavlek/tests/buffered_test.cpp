@@ -194,13 +194,21 @@ TEST(Enumerations, ReadByNameOrCode) {
   EXPECT_EQ(value_of<One<SourceCodeOrigin>>("v: ARTIFACT").v, SourceCodeOrigin::ARTIFACT);
   EXPECT_EQ(value_of<One<LicenseSource>>("v: 3").v, LicenseSource::DETECTED);
 
+  EXPECT_EQ(value_of<One<Severity>>("v: +1").v, Severity::HINT);
+  EXPECT_EQ(value_of<One<Severity>>("v: 0x1").v, Severity::HINT);
+
+  // What every enumeration refuses, whatever its names: tested here once.
+  // Each enumeration's own names and codes, and where its codes end, are
+  // tested with its records.
   struct Row {
     const char* value;
     const char* shown;
   };
-  for (const Row& row : {Row{"0", "0"}, Row{"4", "4"}, Row{"-1", "-1"}, Row{"1.0", "1.0"}, Row{"1e3", "1000.0"},
-                         Row{"hint", "hint"}, Row{"Warning", "Warning"}, Row{"'1'", "1"}, Row{"FATAL", "FATAL"},
+  for (const Row& row : {Row{"0", "0"}, Row{"4", "4"}, Row{"-1", "-1"}, Row{"1.0", "1.0"}, Row{"2.5e0", "2.5"},
+                         Row{"1e3", "1000.0"}, Row{".nan", ".nan"}, Row{"-.inf", "-.inf"}, Row{"hint", "hint"},
+                         Row{"Warning", "Warning"}, Row{"' HINT'", " HINT"}, Row{"'1'", "1"}, Row{"FATAL", "FATAL"},
                          Row{"", "Null"}, Row{"~", "Null"}, Row{"true", "Bool(true)"},
+                         Row{"[1]", "Sequence [Number(1)]"},
                          Row{"[1, a]", "Sequence [Number(1), String(\"a\")]"},
                          Row{"{a: 1, 2: ~, true: b}", "Mapping {\"a\": Number(1), 2: Null, true: String(\"b\")}"},
                          Row{"!x HINT", "TaggedValue { tag: !x, value: String(\"HINT\") }"},

@@ -4,7 +4,7 @@
 # and the kind's file of the Python module), and every other unit calls it: a
 # record left out of the lists, or a unit that reads or writes records without
 # including the lists, compiles that code again.
-set(pattern "^[0-9a-f]+ [TtWw] (bool zavlek::models::(read_record<zavlek::models::rir::[A-Za-z]+>|write_record<zavlek::(json::JsonWriter|py::PyWriter), zavlek::models::rir::[A-Za-z]+>)|std::optional<zavlek::models::Loaded<zavlek::models::rir::[A-Za-z]+> > zavlek::models::load_document<zavlek::models::rir::[A-Za-z]+>)")
+set(pattern "^[0-9a-f]+ [TtWw] (bool zavlek::models::(read_record<zavlek::models::rir::[A-Za-z]+>|write_record<zavlek::[^(]+, zavlek::models::rir::[A-Za-z]+>)|std::optional<zavlek::models::Loaded<zavlek::models::rir::[A-Za-z]+> > zavlek::models::load_document<zavlek::models::rir::[A-Za-z]+>)")
 set(compiled_again "")
 foreach(object IN LISTS OBJECTS)
   if(NOT object MATCHES "\\.o$")  # a precompiled header

@@ -38,8 +38,8 @@ using models::rir::Shade;
 
 TEST(Enumerations, OneListGivesCodesAndNames) {
   static_assert(static_cast<int>(Shade::LIGHT) == 1 && static_cast<int>(Shade::ANY) == 3);
-  static_assert(models::enum_spec<Shade>.name == "Shade");
-  static_assert(models::enum_spec<Shade>.names.size() == 3);
+  static_assert(models::enum_names<Shade>.name == "Shade");
+  static_assert(models::enum_names<Shade>.names.size() == 3);
   static_assert(models::enum_name(Shade::DARK) == "DARK");
   static_assert(models::enum_name(PackageLinkage::PROJECT_STATIC) == "PROJECT_STATIC");
   static_assert(models::enum_name(Shade::Unset).empty());
@@ -111,7 +111,6 @@ struct Finding {
     };
   }
   static constexpr bool kFieldIdentity = true;
-  auto hash_key() const { return std::tie(license); }
 };
 
 struct Findings {

@@ -307,5 +307,44 @@ TEST(JsonWriter, CompactStyleHasNoWhitespaceAndSpellsNonFiniteFloatsForPython) {
   EXPECT_EQ(w.take(), R"({"id":"a b\n","categories":[NaN,Infinity,-Infinity,-0.0,2.0,{"k":null,"e":[]},{}]})");
 }
 
+// The same values written into a std::string and into a GrowingText, past
+// many steps of growth: the texts agree, in both styles.
+template <class W>
+bool write_mixed(W& w) {
+  std::string text;
+  if (!w.begin_seq(3000)) return false;
+  for (int k = 0; k < 3000; ++k) {
+    text.append(static_cast<std::size_t>(k % 7), static_cast<char>('a' + k % 26));
+    text += k % 5 == 0 ? "\"\n\x01" : "";
+    if (!w.element() || !w.begin_map("", 3) || !w.key(text) || !w.str(text) || !w.key("n") || !w.i64(-k) ||
+        !w.key("f") || !w.f64(k % 3 == 0 ? 1.0 / (k + 1) : std::numeric_limits<double>::quiet_NaN()) ||
+        !w.end_map()) {
+      return false;
+    }
+  }
+  return w.end_seq();
+}
+
+TEST(JsonWriter, GrowingTextWritesWhatAStringGets) {
+  for (const auto style : {JsonWriter::Style::Pretty, JsonWriter::Style::Compact}) {
+    JsonWriter string_writer(style);
+    json::BasicJsonWriter<json::GrowingText> growing_writer(style);
+    ASSERT_TRUE(write_mixed(string_writer));
+    ASSERT_TRUE(write_mixed(growing_writer));
+    const std::string expected = string_writer.take();
+    ASSERT_GT(expected.size(), std::size_t{1} << 20);
+    json::GrowingText text = growing_writer.take();
+    EXPECT_TRUE(growing_writer.text().empty());
+    EXPECT_EQ(text.view(), expected);
+    text.shrink_to_fit();
+    EXPECT_EQ(text.capacity(), text.size());
+    EXPECT_EQ(text.view(), expected);
+    json::GrowingText moved = std::move(text);
+    EXPECT_TRUE(text.empty());
+    moved.append(3, ' ');
+    EXPECT_EQ(moved.str(), expected + "   ");
+  }
+}
+
 }  // namespace
 }  // namespace zavlek

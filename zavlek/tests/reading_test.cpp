@@ -1,7 +1,13 @@
 // The reading layer: documents, error texts and positions, paths, aliases,
 // the nesting budget.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,6 +169,83 @@ TEST(Reading, HostileBytes) {
   EXPECT_EQ(doc.items[0].description, big + "\t");
 }
 
+// The address space this process has mapped (Linux).
+std::size_t mapped_bytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// libyaml grows the buffer of a scalar by doubling it. Under a cap on the
+// address space that leaves room beside the text for everything but that
+// buffer, libyaml fails to allocate: a memory failure like any other
+// (std::bad_alloc), not an error in the text. In a child process, which
+// the cap binds alone.
+TEST(Reading, LibyamlOutOfMemoryIsAMemoryFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its address space up front: a cap does not bind allocations";
+#endif
+  const std::string text = "name: " + std::string(std::size_t{40} << 20, 'x') + "\n";
+  EXPECT_EXIT(
+      {
+        rlimit cap;
+        getrlimit(RLIMIT_AS, &cap);
+        cap.rlim_cur = mapped_bytes() + (std::size_t{16} << 20);
+        if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+        try {
+          std::fprintf(stderr, "read as a text: %s\n", read_error<Named>(text).c_str());
+        } catch (const std::bad_alloc&) {
+          std::_Exit(0);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// What an event keeps of a scalar's text and of its start mark is what the
+// readers and the messages get back, past 32 bits too. Texts of 4 GiB are
+// too large for a test: these views point into a range of addresses that is
+// reserved and never read.
+TEST(Reading, LengthsAndPositionsPast32Bits) {
+  constexpr std::size_t kRange = std::size_t{5} << 30;
+  void* range = mmap(nullptr, kRange, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED) GTEST_SKIP() << "no room to reserve 5 GiB of addresses";
+  const char* base = static_cast<const char*>(range);
+  reading::YamlDocument doc;
+  for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{0xFFFFFFFE},
+                             std::size_t{0xFFFFFFFF}, std::size_t{1} << 32, kRange - 1}) {
+    reading::Event e;
+    e.kind = reading::EventKind::Scalar;
+    doc.set_scalar(e, {base + 1, length});
+    EXPECT_EQ(e.scalar().data(), base + 1) << length;
+    EXPECT_EQ(e.scalar().size(), length);
+    EXPECT_EQ(e.is_empty_value(), length == 0) << length;
+  }
+  munmap(range, kRange);
+
+  constexpr std::uint64_t k32 = std::uint64_t{1} << 32, k36 = std::uint64_t{1} << 36;
+  const struct {
+    std::uint64_t line, column;
+  } marks[] = {{0, 0}, {5, 9}, {k32 - 1, k32 - 1}, {k32, 3}, {3, k32}, {k32 + 5, 2 * k32 + 7}, {k36 - 1, k36 - 1}};
+  for (const auto& m : marks) {
+    reading::Event e;
+    ASSERT_TRUE(e.set_position(m.line, m.column));
+    reading::TextMark got = doc.mark(e);
+    EXPECT_EQ(got.line, m.line);
+    EXPECT_EQ(got.column, m.column);
+  }
+  reading::Event e;
+  EXPECT_FALSE(e.set_position(k36, 0));
+  EXPECT_FALSE(e.set_position(0, k36));
+
+  EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{k32, k32 + 6}, "a").display(),
+            "a: m at line 4294967297 column 4294967303");
+  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{k32, 0}, 0, "c", reading::TextMark{0, k32})
+                .display(),
+            "p at line 4294967297 column 1, c at line 1 column 4294967297");
+}
+
 TEST(Reading, EmptyTextPositions) {
   EXPECT_EQ(read_error<Named>(""), "missing field `name`");
   EXPECT_EQ(read_error<Named>("# comment\n"), "missing field `name` at line 2 column 1");
@@ -183,6 +266,37 @@ TEST(Reading, AliasesReplayAnchoredNodes) {
   EXPECT_EQ(read_error<Doc>("x: &a {name: [1]}\n"), "unknown field `x`, expected `items`");
   EXPECT_EQ(read_error<Doc>("items:\n  - &a {name: a, bad: 1}\n"),
             "items[0]: unknown field `bad`, expected `name` or `description` at line 2 column 18");
+}
+
+// A generic mapping finds a repeated key among few keys by comparing them
+// and among many through its hash table: keys of every kind, the repeat
+// early or late, after keys that differ only in kind (1, "1", 1.0).
+TEST(Reading, GenericMappingsFindRepeatedKeys) {
+  const struct {
+    const char* key;
+    const char* shown;
+  } keys[] = {
+      {"k", "with key \"k\""}, {"7", "with key 7"},         {"-7", "with key -7"},
+      {"0.5", "with key 0.5"},   {".nan", "with key .nan"},   {"true", "with key `true`"},
+      {"~", "with null key"},    {"[a, 1]", "in YAML map"},   {"{a: 1}", "in YAML map"},
+      {"!t x", "in YAML map"},
+  };
+  for (const std::size_t before : {std::size_t{0}, std::size_t{3}, std::size_t{40}}) {
+    std::string others;
+    for (std::size_t i = 0; i < before; ++i) {
+      const std::string n = std::to_string(100 + i);
+      others += n + ": 0, '" + n + "': 0, " + n + ".0e0: 0, ";
+    }
+    for (const auto& k : keys) {
+      SCOPED_TRACE(std::string(k.key) + " after " + std::to_string(3 * before));
+      const std::string once = std::string(k.key) + ": 1";
+      EXPECT_EQ(read_error<YamlValue>("{" + others + once + "}"), "<ok>");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + once + ", " + others + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+      EXPECT_EQ(read_error<YamlValue>("x: {" + others + once + ", " + once + "}"),
+                std::string("x: duplicate entry ") + k.shown + " at line 1 column 4");
+    }
+  }
 }
 
 TEST(Reading, SelfReferenceTerminates) {

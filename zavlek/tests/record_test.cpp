@@ -1,6 +1,7 @@
 // Record reading rules: keys, presence, and every type reader against the
 // same YAML values.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdint>
@@ -262,6 +263,30 @@ TEST(Identifier, Parsing) {
     EXPECT_EQ(e.display(), "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'");
   }
   EXPECT_FALSE(*Identifier::from_str("Maven:g:a:1") == *Identifier::from_str("maven:g:a:1"));
+}
+
+// Separators past 4 GiB into the text are found as well as near ones. The
+// text lies in pages that are mapped but never written, except the last.
+TEST(Identifier, PartsPast32BitPositions) {
+  constexpr std::size_t kFar = (std::size_t{1} << 32) + 10;
+  constexpr std::size_t kSize = kFar + 4096;
+  void* range = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED) GTEST_SKIP() << "no room to map 4 GiB of addresses";
+  char* text = static_cast<char*>(range);
+  std::memset(text + kFar - 1, 'n', 4096);
+  text[0] = 't';
+  text[1] = ':';      // type "t"
+  text[kFar] = ':';   // namespace: every byte between (zeros)
+  text[kFar + 2] = ':';
+  const std::string_view whole(text, kFar + 5);
+  const auto id = Identifier::from_str(whole);
+  ASSERT_TRUE(id);
+  EXPECT_EQ(id->type(), "t");
+  EXPECT_EQ(id->namespace_().size(), kFar - 2);
+  EXPECT_EQ(id->name(), "n");
+  EXPECT_EQ(id->version(), "nn");
+  EXPECT_EQ(id->text().size(), kFar + 5);
+  munmap(range, kSize);
 }
 
 struct Holder {

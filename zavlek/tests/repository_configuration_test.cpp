@@ -1,5 +1,8 @@
 // The repository-configuration document: loading, its error texts with
-// paths and positions, and its JSON text.
+// paths and positions, and the JSON text of its parts. The JSON text of
+// whole documents is that of the test documents in
+// documents/repository_configuration/ (full.yml uses every record and
+// field), compared with their expected texts by the round trip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,13 +12,13 @@
 
 #include "models/document.h"
 #include "models/rir/repository_configuration.h"
+#include "tests/expected_text.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
 namespace {
 
 using models::rir::RepositoryConfiguration;
-using testing::file_text;
 
 const std::filesystem::path kDocuments =
     std::filesystem::path(__FILE__).parent_path() / "documents" / "repository_configuration";
@@ -23,23 +26,15 @@ const std::filesystem::path kDocuments =
 std::string load_error(const std::string& text) { return testing::load_error<RepositoryConfiguration>(text); }
 std::string json_of(const std::string& text) { return testing::document_json<RepositoryConfiguration>(text); }
 
-const char* const kEmptyJson = R"({
-  "analyzer": null,
-  "includes": null,
-  "excludes": null,
-  "resolutions": null,
-  "curations": null,
-  "package_configurations": [],
-  "license_choices": null,
-  "snippet_choices": []
-})";
-
+// Every spelling of an empty configuration gives the JSON text of the empty
+// test document.
 TEST(RepositoryConfiguration, EmptyDocuments) {
+  const std::string empty = testing::expected_json(kDocuments / "empty.yml");
   for (const char* text : {"", "   \n", "# nothing\n", "---", "---\n", "--- # c\n...\n", "{}",
                            "analyzer:\nincludes: ~\nexcludes: null\nresolutions: Null\ncurations: NULL\n"
                            "package_configurations:\nlicense_choices:\nsnippet_choices:\n"}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(json_of(text), kEmptyJson);
+    EXPECT_EQ(json_of(text), empty);
   }
 }
 
@@ -181,296 +176,6 @@ TEST(RepositoryConfiguration, AbsentEmptyAndOrder) {
   ASSERT_TRUE(doc) << error;
   ASSERT_EQ(doc->root.package_configurations.size(), 2u);
   EXPECT_EQ(doc->root.package_configurations[1].path_excludes[0].reason, models::rir::PathExcludeReason::BUILD_TOOL_OF);
-}
-
-// Every sample document loads.
-TEST(RepositoryConfiguration, SampleDocumentsLoad) {
-  std::size_t count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kDocuments)) {
-    if (entry.path().extension() != ".yml") continue;
-    SCOPED_TRACE(entry.path().string());
-    EXPECT_EQ(load_error(file_text(entry.path())), "<ok>");
-    ++count;
-  }
-  EXPECT_GE(count, 3u);
-  EXPECT_EQ(json_of(file_text(kDocuments / "empty.yml")), kEmptyJson);
-}
-
-TEST(RepositoryConfiguration, FullDocumentJson) {
-  EXPECT_EQ(json_of(file_text(kDocuments / "full.yml")), R"({
-  "analyzer": {
-    "allow_dynamic_versions": true,
-    "enabled_package_managers": [
-      "Gradle",
-      "NPM"
-    ],
-    "disabled_package_managers": [],
-    "package_managers": {
-      "NPM": {
-        "must_run_after": null,
-        "options": {
-          "legacyPeerDeps": "true",
-          "depth": "3"
-        }
-      },
-      "Gradle": {
-        "must_run_after": [
-          "NPM"
-        ],
-        "options": null
-      }
-    },
-    "skip_excluded": false
-  },
-  "includes": {
-    "paths": [
-      {
-        "pattern": "src/**",
-        "reason": "SOURCE_OF",
-        "comment": "Only the sources ship."
-      }
-    ]
-  },
-  "excludes": {
-    "paths": [
-      {
-        "pattern": "docs/**",
-        "reason": "DOCUMENTATION_OF",
-        "comment": "Documentation is not distributed."
-      },
-      {
-        "pattern": "examples/**",
-        "reason": "EXAMPLE_OF",
-        "comment": ""
-      }
-    ],
-    "scopes": [
-      {
-        "pattern": "test.*",
-        "reason": "TEST_DEPENDENCY_OF",
-        "comment": "Test scopes."
-      },
-      {
-        "pattern": "devDependencies",
-        "reason": "DEV_DEPENDENCY_OF",
-        "comment": ""
-      }
-    ]
-  },
-  "resolutions": {
-    "issues": [
-      {
-        "message": "Could not resolve .*",
-        "reason": "BUILD_TOOL_ISSUE",
-        "comment": "The build tool reports a false positive."
-      }
-    ],
-    "rule_violations": [
-      {
-        "message": "The package .* has the declared license GPL-2.0-only.*",
-        "reason": "DYNAMIC_LINKAGE_EXCEPTION",
-        "comment": "Linked dynamically."
-      }
-    ],
-    "vulnerabilities": [
-      {
-        "id": "CVE-2021-44228",
-        "reason": "NOT_A_VULNERABILITY",
-        "comment": "The vulnerable class is not on the class path."
-      }
-    ]
-  },
-  "curations": {
-    "packages": [
-      {
-        "id": "Maven:org.example:lib:",
-        "curations": {
-          "comment": "Metadata fixed upstream in 2.0.",
-          "purl": "pkg:maven/org.example/lib@1.0",
-          "cpe": "cpe:2.3:a:example:lib:1.0:*:*:*:*:*:*:*",
-          "authors": [
-            "Ann Example",
-            "Bob Example"
-          ],
-          "concluded_license": "Apache-2.0",
-          "description": "An example library.",
-          "homepage_url": "https://example.org/lib",
-          "binary_artifact": {
-            "url": "https://repo.example.org/lib-1.0.jar",
-            "hash": {
-              "value": "da39a3ee5e6b4b0d3255bfef95601890afd80709",
-              "algorithm": "SHA1"
-            }
-          },
-          "source_artifact": {
-            "url": "https://repo.example.org/lib-1.0-sources.jar",
-            "hash": null
-          },
-          "vcs": {
-            "type": "Git",
-            "url": "https://git.example.org/lib.git",
-            "revision": "v1.0",
-            "path": ""
-          },
-          "is_metadata_only": false,
-          "is_modified": true,
-          "declared_license_mapping": {
-            "Apache 2": "Apache-2.0",
-            "custom": {
-              "a": "x",
-              "b": [
-                1,
-                null
-              ]
-            }
-          },
-          "source_code_origins": [
-            "VCS",
-            "ARTIFACT"
-          ],
-          "labels": {
-            "team": "platform",
-            "tier": "1"
-          }
-        }
-      },
-      {
-        "id": "NPM::left-pad",
-        "curations": {
-          "comment": null,
-          "purl": null,
-          "cpe": null,
-          "authors": null,
-          "concluded_license": null,
-          "description": null,
-          "homepage_url": null,
-          "binary_artifact": null,
-          "source_artifact": null,
-          "vcs": null,
-          "is_metadata_only": null,
-          "is_modified": null,
-          "declared_license_mapping": {},
-          "source_code_origins": null,
-          "labels": {}
-        }
-      }
-    ],
-    "license_findings": [
-      {
-        "path": "src/vendor/**",
-        "start_lines": "1, 10",
-        "line_count": 5,
-        "detected_license": "GPL-2.0-only",
-        "concluded_license": "MIT",
-        "reason": "INCORRECT",
-        "comment": "A false match on a word list."
-      },
-      {
-        "path": "README.md",
-        "start_lines": "12",
-        "line_count": null,
-        "detected_license": null,
-        "concluded_license": "NONE",
-        "reason": "REFERENCE",
-        "comment": null
-      }
-    ]
-  },
-  "package_configurations": [
-    {
-      "id": "Maven:org.example:lib:1.0",
-      "source_artifact_url": "https://repo.example.org/lib-1.0-sources.jar",
-      "vcs": null,
-      "source_code_origin": "ARTIFACT",
-      "path_excludes": [
-        {
-          "pattern": "test/**",
-          "reason": "TEST_OF",
-          "comment": ""
-        }
-      ],
-      "license_finding_curations": [
-        {
-          "path": "LICENSE",
-          "start_lines": null,
-          "line_count": null,
-          "detected_license": null,
-          "concluded_license": "Apache-2.0",
-          "reason": "DOCUMENTATION_OF",
-          "comment": "The license file itself."
-        }
-      ]
-    },
-    {
-      "id": "NPM::left-pad:1.3.0",
-      "source_artifact_url": null,
-      "vcs": {
-        "type": "git",
-        "url": "https://github.com/left-pad/left-pad.git",
-        "revision": "v1.3.0"
-      },
-      "source_code_origin": null,
-      "path_excludes": [],
-      "license_finding_curations": []
-    }
-  ],
-  "license_choices": {
-    "repository_license_choices": [
-      {
-        "given": "Apache-2.0 OR GPL-2.0-only",
-        "choice": "Apache-2.0"
-      }
-    ],
-    "package_license_choices": [
-      {
-        "package_id": "Maven:org.example:lib:1.0",
-        "license_choices": [
-          {
-            "given": null,
-            "choice": "MIT"
-          }
-        ]
-      }
-    ]
-  },
-  "snippet_choices": [
-    {
-      "provenance": {
-        "url": "https://git.example.org/app.git"
-      },
-      "choices": [
-        {
-          "given": {
-            "source_location": {
-              "path": "src/util.c",
-              "start_line": 10,
-              "end_line": 42
-            }
-          },
-          "choice": {
-            "purl": "pkg:github/example/util@2.1",
-            "reason": "ORIGINAL_FINDING",
-            "comment": "Copied from util 2.1."
-          }
-        },
-        {
-          "given": {
-            "source_location": {
-              "path": "src/main.c",
-              "start_line": 1,
-              "end_line": 3
-            }
-          },
-          "choice": {
-            "purl": null,
-            "reason": "NO_RELEVANT_FINDING",
-            "comment": null
-          }
-        }
-      ]
-    }
-  ]
-})");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // choices, analyzer settings, and their reason enumerations.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,13 +42,14 @@ std::string json_of_text(const std::string& text) {
 
 // --- reason enumerations ---------------------------------------------------------
 
-// Codes follow the list given, by name and by number; everything else is
-// refused with the enumeration's own message.
+// Codes follow the list given, by name and by number, and stop at its end.
+// What every enumeration refuses alike is tested once, on Severity
+// (Enumerations.ReadByNameOrCode).
 template <class E>
 void expect_enumeration(std::string_view name, std::initializer_list<std::string_view> names) {
   SCOPED_TRACE(std::string(name));
-  EXPECT_EQ(models::enum_spec<E>.name, name);
-  ASSERT_EQ(models::enum_spec<E>.names.size(), names.size());
+  EXPECT_EQ(models::enum_names<E>.name, name);
+  ASSERT_EQ(models::enum_names<E>.names.size(), names.size());
   std::size_t code = 1;
   for (std::string_view value : names) {
     EXPECT_EQ(models::enum_name(value_of<One<E>>("v: " + std::to_string(code)).v), value);
@@ -58,28 +58,8 @@ void expect_enumeration(std::string_view name, std::initializer_list<std::string
     EXPECT_EQ(json_of(value_of<One<E>>("v: " + std::to_string(code)).v), '"' + std::string(value) + '"');
     ++code;
   }
-  std::string lower(*names.begin());
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string message = "invalid " + std::string(name) + " value: ";
   const std::string past_end = std::to_string(names.size() + 1);
-  for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
-           {"0", "0"},
-           {past_end, past_end},
-           {"-1", "-1"},
-           {"1.0", "1.0"},
-           {"'1'", "1"},
-           {"~", "Null"},
-           {"", "Null"},
-           {"true", "Bool(true)"},
-           {lower, lower},
-           {"' " + std::string(*names.begin()) + "'", " " + std::string(*names.begin())},
-           {"[1]", "Sequence [Number(1)]"},
-       }) {
-    SCOPED_TRACE(value);
-    EXPECT_EQ(read_error<One<E>>("v: " + value + "\n"), message + shown);
-  }
-  EXPECT_EQ(value_of<One<E>>("v: +1").v, static_cast<E>(1));
-  EXPECT_EQ(value_of<One<E>>("v: 0x1").v, static_cast<E>(1));
+  EXPECT_EQ(read_error<One<E>>("v: " + past_end + "\n"), "invalid " + std::string(name) + " value: " + past_end);
 }
 
 TEST(RepositoryEnumerations, CodesAndNames) {

@@ -1,17 +1,22 @@
 // The round trip of every test and sample document of every kind: loaded,
-// written as JSON, read back from that JSON text, written again.
+// written as JSON, read back from that JSON text, written again; and the JSON
+// text of every test document against its expected text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "models/document_impl.h"
 #include "tests/document_kinds.h"
+#include "tests/expected_text.h"
 #include "tests/round_trip.h"
 #include "tests/test_util.h"
 
@@ -50,6 +55,31 @@ std::vector<fs::path> documents_of() {
   return out;
 }
 
+const fs::path kTestDocuments = kSourceDir / "zavlek/tests/documents";
+
+// Whether this run writes the expected texts instead of comparing with them:
+// after an intended change, ZAVLEK_REWRITE_EXPECTED=1 on this test writes
+// what the documents now give, and the diff is reviewed.
+bool rewriting() {
+  const char* value = std::getenv("ZAVLEK_REWRITE_EXPECTED");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+void expect_json_text(const fs::path& document, const std::string& json) {
+  const fs::path path = testing::expected_path(document);
+  const std::string text = json + "\n";
+  if (rewriting()) {
+    if (fs::exists(path) && testing::file_text(path) == text) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    EXPECT_TRUE(out.flush()) << "cannot write " << path;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(path)) << "no expected JSON text " << path.filename()
+                                << " (ZAVLEK_REWRITE_EXPECTED=1 on this test writes it)";
+  EXPECT_EQ(testing::file_text(path), text) << "the JSON text differs from " << path;
+}
+
 template <class Kinds>
 struct AsTypes;
 template <class... Root>
@@ -78,7 +108,20 @@ TYPED_TEST(DocumentRoundTrip, EveryDocument) {
     const testing::RoundTrip r = testing::round_trip<TypeParam>(text);
     EXPECT_TRUE(r.loaded) << r.error;
     EXPECT_EQ(r.problem, "") << "JSON text:\n" << r.json;
+    if (r.loaded && path.native().starts_with(kTestDocuments.native())) expect_json_text(path, r.json);
   }
+}
+
+// Every expected text belongs to a test document: one left behind by a
+// renamed or removed document fails.
+TEST(DocumentRoundTrip, EveryExpectedTextHasItsDocument) {
+  std::size_t count = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kTestDocuments)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    ++count;
+    EXPECT_TRUE(fs::exists(fs::path(e.path()).replace_extension(".yml"))) << e.path() << " has no document";
+  }
+  EXPECT_GT(count, 0u);
 }
 
 TEST(DocumentRoundTrip, EverySampleHasAKind) {

@@ -106,7 +106,7 @@ TEST(StorageSelection, DefaultsAndErrors) {
            {"archive: {postgres_storage: {}}", "archive.postgres_storage: missing field `connection` at line 1 column "
                                               "29"},
            {"archive: {file_storage: ''}",
-            "archive.file_storage: invalid type: string \"\", expected struct FileStorageConfiguration at line 1 "
+            "archive.file_storage: invalid type: string <redacted>, expected struct FileStorageConfiguration at line 1 "
             "column 25"},
            {"archive: {file_storage: {local: x}}",
             "archive.file_storage: unknown field `local`, expected one of `http_file_storage`, `local_file_storage`, "
@@ -116,7 +116,7 @@ TEST(StorageSelection, DefaultsAndErrors) {
             "file_list_storage: unknown field `enabled`, expected `file_storage` or `postgres_storage` at line 1 "
             "column 21"},
            {"file_list_storage: 5",
-            "file_list_storage: invalid type: integer `5`, expected struct FileListStorageConfiguration at line 1 "
+            "file_list_storage: invalid type: integer <redacted>, expected struct FileListStorageConfiguration at line 1 "
             "column 20"},
            {"provenance_storage: {file_storage: {local_file_storage: {directory: d}}}",
             "{\"file_storage\": {\"http_file_storage\": null,\"local_file_storage\": {\"directory\": \"d\","
@@ -189,14 +189,14 @@ TEST(FileStorageBackends, DefaultsAndErrors) {
            {"\nhttp_file_storage: {url: u, method: GET}",
             "http_file_storage: unknown field `method`, expected one of `url`, `query`, `headers` at line 2 column 29"},
            {"\ns3_file_storage: {bucket_name: b, compression: 'false'}",
-            "s3_file_storage.compression: invalid type: string \"false\", expected a boolean at line 2 column 48"},
+            "s3_file_storage.compression: invalid type: string <redacted>, expected a boolean at line 2 column 48"},
            {"\ns3_file_storage: {bucket_name: b, region: r}",
             "s3_file_storage: unknown field `region`, expected one of `access_key_id`, `aws_region`, `bucket_name`, "
             "`compression`, `custom_endpoint`, `path_style_access`, `secret_access_key` at line 2 column 35"},
            {"\ns3_file_storage: {bucket_name: b, secret_access_key: {a: b}}",
             "s3_file_storage.secret_access_key: invalid type: map, expected a string at line 2 column 54"},
            {"\ns3_file_storage: 5",
-            "s3_file_storage: invalid type: integer `5`, expected struct S3FileStorageConfiguration at line 2 column "
+            "s3_file_storage: invalid type: integer <redacted>, expected struct S3FileStorageConfiguration at line 2 column "
             "18"},
        }) {
     SCOPED_TRACE(row.text);
@@ -240,14 +240,15 @@ TEST(PostgresStorage, DefaultsAndErrors) {
             "\"sslrootcert\": null,\"connection_timeout\": null,\"idle_timeout\": null,\"keepalive_time\": null,"
             "\"max_lifetime\": null,\"maximum_pool_size\": null,\"minimum_idle\": null},\"type\": "
             "\"PROVENANCE_BASED\"}"},
-           // The kind: by exact name or code, else the value in the message, at the holding mapping.
-           {connection("username: u", "\n") + "\ntype: package_based", "invalid StorageType value: package_based at "
+           // The kind: by exact name or code, else an error at the holding mapping that, in a storage
+           // setting, shows no value.
+           {connection("username: u", "\n") + "\ntype: package_based", "invalid StorageType value: <redacted> at "
                                                                         "line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 0", "invalid StorageType value: 0 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 3", "invalid StorageType value: 3 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: -1", "invalid StorageType value: -1 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 2.0", "invalid StorageType value: 2.0 at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: '2'", "invalid StorageType value: 2 at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: 0", "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: 3", "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: -1", "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: 2.0", "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: '2'", "invalid StorageType value: <redacted> at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: ~", "invalid StorageType value: Null at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype:", "invalid StorageType value: Null at line 2 column 1"},
            {"\ntype: 1\n", "missing field `connection` at line 2 column 1"},
@@ -265,13 +266,13 @@ TEST(PostgresStorage, DefaultsAndErrors) {
            {connection("username: u, user: u", "\n"),
             "connection: unknown field `user`, expected " + all_keys + " at line 2 column 58"},
            {connection("username: u, idle_timeout: 1.5", "\n"),
-            "connection.idle_timeout: invalid type: floating point `1.5`, expected i64 at line 2 column 72"},
+            "connection.idle_timeout: invalid type: floating point <redacted>, expected i64 at line 2 column 72"},
            {connection("username: u, idle_timeout: '15'", "\n"),
-            "connection.idle_timeout: invalid type: string \"15\", expected i64 at line 2 column 72"},
+            "connection.idle_timeout: invalid type: string <redacted>, expected i64 at line 2 column 72"},
            {connection("username: u, idle_timeout: true", "\n"),
-            "connection.idle_timeout: invalid type: boolean `true`, expected i64 at line 2 column 72"},
+            "connection.idle_timeout: invalid type: boolean <redacted>, expected i64 at line 2 column 72"},
            {connection("username: u, idle_timeout: 9223372036854775808", "\n"),
-            "connection.idle_timeout: invalid type: integer `9223372036854775808`, expected i64 at line 2 column 72"},
+            "connection.idle_timeout: invalid type: integer <redacted>, expected i64 at line 2 column 72"},
            {connection("username: [u]", "\n"),
             "connection.username: invalid type: sequence, expected a string at line 2 column 55"},
        }) {
@@ -312,26 +313,121 @@ TEST(ScanStorageConfiguration, FreeFormEntries) {
            {"{s: {type: PROVENANCE_BASED, password: hunter2, nested: {'1': quoted}}}",
             "{\"s\": {\"nested\": {\"1\": \"quoted\"},\"password\": \"hunter2\",\"type\": \"PROVENANCE_BASED\"}}"},
            // Nested keys must be strings; the error is placed at the entry.
-           {"{s: {n: {1: x}}}", "storages.s: invalid type: integer `1`, expected a string key at line 2 column 15"},
+           {"{s: {n: {1: x}}}", "storages.s: invalid type: integer <redacted>, expected a string key at line 2 column 15"},
            {"{s: {n: {a: x, true: y}}}",
-            "storages.s: invalid type: boolean `true`, expected a string at line 2 column 15"},
+            "storages.s: invalid type: boolean <redacted>, expected a string at line 2 column 15"},
            {"\n  s:\n    n: {a: {~: x}}",
             "storages.s: invalid type: unit value, expected a string key at line 4 column 5"},
            {"{s: ~}", "storages.s: invalid type: unit value, expected struct ScanStorageConfiguration at line 2 column "
                       "15"},
            {"{s: [a]}", "storages.s: invalid type: sequence, expected struct ScanStorageConfiguration at line 2 column "
                         "15"},
-           {"{s: x}", "storages.s: invalid type: string \"x\", expected struct ScanStorageConfiguration at line 2 "
+           {"{s: x}", "storages.s: invalid type: string <redacted>, expected struct ScanStorageConfiguration at line 2 "
                       "column 15"},
            {"{s: {[a]: x}}", "storages.s: invalid type: sequence, expected field identifier at line 2 column 16"},
            {"{s: {x: !custom v}}",
             "storages.s.x: untagged and internally tagged enums do not support enum input at line 2 column 19"},
            {"[s]", "storages: invalid type: sequence, expected a map at line 2 column 11"},
-           {"x", "storages: invalid type: string \"x\", expected a map at line 2 column 11"},
+           {"x", "storages: invalid type: string <redacted>, expected a map at line 2 column 11"},
        }) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(storages_outcome(row.text), row.expected);
   }
+}
+
+// A storage's settings are part of its value, and so of the scanner
+// configuration's: equal settings in any key order are equal, any
+// difference is not.
+TEST(ScanStorageConfiguration, EqualityAndHash) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"{s: {a: 1, b: x}}", "{s: {b: x, a: 1}}", true},
+           {"{s: {a: 1, a: 2}}", "{s: {a: 2}}", true},
+           {"{s: }", "{s: {}}", true},
+           {"{s: {a: 1}}", "{s: {a: 2}}", false},
+           {"{s: {a: 1}}", "{s: {a: '1'}}", false},
+           {"{s: {a: 1}}", "{s: {a: 1, b: ~}}", false},
+           {"{s: {a: 1}}", "{s: {b: 1}}", false},
+           {"{s: {n: {k: [1, x]}}}", "{s: {n: {k: [1, y]}}}", false},
+           {"{s: {a: 1}}", "{s: {}}", false},
+       }) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    auto x = value_of<ScannerConfiguration>("storages: " + c.a);
+    auto y = value_of<ScannerConfiguration>("storages: " + c.b);
+    ASSERT_TRUE(x.storages && y.storages);
+    const ScanStorageConfiguration* sx = x.storages->find("s");
+    const ScanStorageConfiguration* sy = y.storages->find("s");
+    ASSERT_TRUE(sx && sy);
+    EXPECT_EQ(models::value_equal(*sx, *sy), c.equal);
+    EXPECT_EQ(models::value_equal(x, y), c.equal);
+    if (c.equal) {
+      EXPECT_EQ(models::value_hash(*sx), models::value_hash(*sy));
+      EXPECT_EQ(models::value_hash(x), models::value_hash(y));
+    } else {
+      EXPECT_NE(models::value_hash(*sx), models::value_hash(*sy));
+      EXPECT_NE(models::value_hash(x), models::value_hash(y));
+    }
+  }
+}
+
+// Inside the storage settings a message shows a placeholder where it would
+// quote a value: the value may be a credential, and messages end up in logs.
+// The key path, the kind of value, the expectation and the position stay.
+TEST(StorageMessages, QuoteNoValues) {
+  for (const Row& row : std::vector<Row>{
+           // A mis-indented `type` holds the whole connection.
+           {"file_list_storage:\n  postgres_storage:\n    type:\n      connection: {url: 'jdbc:postgresql://db/x', "
+            "username: scanner, password: hunter2}\n",
+            "file_list_storage.postgres_storage: invalid StorageType value: <redacted> at line 3 column 5"},
+           {"provenance_storage:\n  postgres_storage:\n    type: hunter2\n    connection: {url: u, username: n}\n",
+            "provenance_storage.postgres_storage: invalid StorageType value: <redacted> at line 3 column 5"},
+           {"archive:\n  postgres_storage:\n    type: {hunter2: 1, hunter2: 2}\n",
+            "archive.postgres_storage.type: duplicate entry with key <redacted> at line 3 column 11"},
+           // Numbers wider than the field, in a connection and in a free-form storage entry.
+           {"file_list_storage:\n  postgres_storage:\n    connection: {url: u, username: n, maximum_pool_size: "
+            "123456789012345678901234567890}\n",
+            "file_list_storage.postgres_storage.connection.maximum_pool_size: invalid type: integer <redacted> as "
+            "u128, expected i64 at line 3 column 58"},
+           {"storages:\n  s: {password: 123456789012345678901234567890}\n",
+            "storages.s.password: invalid type: integer <redacted> as u128, expected any value at line 2 column 17"},
+           {"storages:\n  s: {password: -123456789012345678901234567890}\n",
+            "storages.s.password: invalid type: integer <redacted> as i128, expected any value at line 2 column 17"},
+           // A core tag that the text does not fit.
+           {"storages:\n  s: {password: !!int hunter2}\n",
+            "storages.s.password: invalid value: string <redacted>, expected an integer at line 2 column 17"},
+           {"file_list_storage:\n  file_storage:\n    s3_file_storage: {bucket_name: b, secret_access_key: !!null "
+            "hunter2}\n",
+            "file_list_storage.file_storage.s3_file_storage.secret_access_key: invalid value: string <redacted>, "
+            "expected null at line 3 column 58"},
+           // At the holder's key, and for a whole storage value of the wrong kind.
+           {"file_list_storage: !!null hunter2\n",
+            "file_list_storage: invalid value: string <redacted>, expected null at line 1 column 20"},
+           {"storages: hunter2\n", "storages: invalid type: string <redacted>, expected a map at line 1 column 11"},
+           {"storages: {s: hunter2}\n",
+            "storages.s: invalid type: string <redacted>, expected struct ScanStorageConfiguration at line 1 column "
+            "15"},
+           {"storages: {s: {n: {hunter2: 1, true: 2}}}\n",
+            "storages.s: invalid type: boolean <redacted>, expected a string at line 1 column 15"},
+           {"archive: {file_storage: {local_file_storage: {directory: d, compression: hunter2}}}\n",
+            "archive.file_storage.local_file_storage.compression: invalid type: string <redacted>, expected a boolean "
+            "at line 1 column 74"},
+       }) {
+    SCOPED_TRACE(row.text);
+    std::string error = read_error<ScannerConfiguration>(row.text);
+    EXPECT_EQ(error, row.expected);
+    EXPECT_EQ(error.find("hunter2"), std::string::npos);
+  }
+  // Outside the storage settings values are quoted as ever, and an unknown
+  // key is named even inside them.
+  EXPECT_EQ(read_error<ScannerConfiguration>("archive: {enabled: hunter2}"),
+            "archive.enabled: invalid type: string \"hunter2\", expected a boolean at line 1 column 20");
+  EXPECT_EQ(read_error<ScannerConfiguration>("archive: {postgres_storage: {connection: {url: u, usr: n}}}"),
+            "archive.postgres_storage.connection: unknown field `usr`, expected one of `url`, `schema`, `username`, "
+            "`password`, `sslmode`, `sslcert`, `sslkey`, `sslrootcert`, `connection_timeout`, `idle_timeout`, "
+            "`keepalive_time`, `max_lifetime`, `maximum_pool_size`, `minimum_idle` at line 1 column 51");
 }
 
 }  // namespace

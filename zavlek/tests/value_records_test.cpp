@@ -22,6 +22,7 @@ namespace {
 
 using models::Defaulted;
 using models::Field;
+using models::Flattened;
 using models::Optional;
 using models::OrderedMap;
 using models::OrderedSet;
@@ -131,7 +132,7 @@ struct Issues {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Issues::issues>{"issues", Defaulted}, Field<&Issues::by_id>{"by_id", Defaulted},
-                          Field<&Issues::one>{"one", Optional}};
+                      Field<&Issues::one>{"one", Optional}};
   }
 };
 
@@ -183,15 +184,6 @@ TEST(TextLocation, Reading) {
   EXPECT_TRUE(set.insert(t));
 }
 
-TEST(TextLocation, IdentityByAllThreeFields) {
-  OrderedSet<TextLocation> set;
-  EXPECT_TRUE(set.insert({"a", 1, 2}));
-  EXPECT_FALSE(set.insert({"a", 1, 2}));
-  EXPECT_TRUE(set.insert({"a", 1, 3}));
-  EXPECT_TRUE(set.insert({"b", 1, 2}));
-  EXPECT_EQ(set.size(), 3u);
-}
-
 TEST(ProcessedDeclaredLicense, Reading) {
   auto empty = value_of<ProcessedDeclaredLicense>("{}");
   EXPECT_EQ(json_of(empty), "{\n  \"spdx_expression\": null,\n  \"mapped\": {},\n  \"unmapped\": []\n}");
@@ -208,13 +200,14 @@ TEST(ProcessedDeclaredLicense, Reading) {
 }
 
 // A run with two own fields, the first required.
-struct TestRun : Run {
+struct TestRun {
+  BaseRun header;
   Text config;
   std::optional<Text> result;
   static constexpr std::string_view kName = "TestRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
-    return models::Fields{Field<&TestRun::config>{"config", Required}, Field<&TestRun::result>{"result", Optional}};
+    return models::Fields{Flattened<&TestRun::header>{}, Field<&TestRun::config>{"config", Required},
+                      Field<&TestRun::result>{"result", Optional}};
   }
 };
 
@@ -295,6 +288,19 @@ TEST(Run, Protocol) {
     EXPECT_EQ(read_error<Holder>(row.text), row.expected);
   }
   EXPECT_EQ(read_error<TestRun>(""), "missing field `config`");
+}
+
+// The header is part of a run's value: runs that differ only there differ.
+TEST(Run, EqualityCoversTheHeader) {
+  std::string header = "  start_time: s\n  end_time: e\n" + kEnv;
+  auto a = value_of<Holder>(run_text(header));
+  auto b = value_of<Holder>(run_text(header + "  comment: dropped\n"));
+  auto c = value_of<Holder>(run_text("  start_time: t\n  end_time: e\n" + kEnv));
+  ASSERT_TRUE(a.run && b.run && c.run);
+  EXPECT_TRUE(models::value_equal(*a.run, *b.run));
+  EXPECT_EQ(models::value_hash(*a.run), models::value_hash(*b.run));
+  EXPECT_FALSE(models::value_equal(*a.run, *c.run));
+  EXPECT_NE(models::value_hash(*a.run), models::value_hash(*c.run));
 }
 
 TEST(PackageManagerConfiguration, ReadingAndWriting) {

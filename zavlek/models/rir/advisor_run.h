@@ -11,15 +11,16 @@
 
 namespace zavlek::models::rir {
 
-struct AdvisorRun : Run {
+struct AdvisorRun {
+  BaseRun header;
   AdvisorConfiguration config;
   std::vector<Issue> provider_issues;
   AdvisorResults results;
 
   static constexpr std::string_view kName = "AdvisorRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
     return Fields{
+        Flattened<&AdvisorRun::header>{},
         Field<&AdvisorRun::config>{"config", Required},
         Field<&AdvisorRun::provider_issues>{"provider_issues", Defaulted},
         Field<&AdvisorRun::results>{"results", Defaulted},

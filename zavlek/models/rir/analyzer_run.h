@@ -11,14 +11,15 @@
 
 namespace zavlek::models::rir {
 
-struct AnalyzerRun : Run {
+struct AnalyzerRun {
+  BaseRun header;
   AnalyzerConfiguration config;
   std::optional<AnalyzerResult> result;
 
   static constexpr std::string_view kName = "AnalyzerRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
     return Fields{
+        Flattened<&AnalyzerRun::header>{},
         Field<&AnalyzerRun::config>{"config", Required},
         Field<&AnalyzerRun::result>{"result", Optional},
     };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "reading/quoted.h"
+
 namespace zavlek::models::rir {
 
 std::optional<Text> scalar_to_string(const reading::YamlValue& v, reading::TextArena& arena) {
@@ -42,7 +44,13 @@ bool OptionalStringMapFromScalars::read(reading::EventReader& r, std::optional<M
     Map texts;
     for (const auto& [key, value] : values) {
       std::optional<Text> text = scalar_to_string(value, *r.document().arena);
-      if (!text) return r.fail("option '" + std::string(key) + "' is not a scalar");
+      if (!text) {
+        std::string m = "option '";
+        const Text name = key;  // a structured binding is not captured by every compiler
+        reading::append_quoted(m, [&](reading::QuoteWriter& q) { q.text(name); });
+        m += "' is not a scalar";
+        return r.fail(std::move(m));
+      }
       texts.insert_or_assign(key, *text);
     }
     out = std::move(texts);

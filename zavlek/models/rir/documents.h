@@ -1,7 +1,8 @@
 // The document kinds of RIR and the records each holds, for the code that
-// is compiled once (models/document.h): every unit that reads or writes
-// these records includes this header and calls the code that the unit of
-// the kind's root compiles (models/rir/<root>.cpp). A record held by two
+// is compiled once (models/document.h): the header of each kind's root
+// includes this one, so that every unit that reads or writes a document
+// calls the code that the unit of the kind's root compiles
+// (models/rir/<root>.cpp) instead of compiling it again. A record held by two
 // kinds is listed with the smaller one: a result holds its repository's
 // configuration, whose records are compiled with the configuration.
 //
@@ -19,7 +20,9 @@
 #include "models/record.h"
 
 namespace zavlek::json {
-class JsonWriter;
+template <class Out>
+class BasicJsonWriter;
+class GrowingText;
 }  // namespace zavlek::json
 
 #define ZAVLEK_LICENSE_CLASSIFICATIONS_RECORDS(X)                                                               \

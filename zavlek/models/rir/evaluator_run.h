@@ -9,13 +9,14 @@
 
 namespace zavlek::models::rir {
 
-struct EvaluatorRun : Run {
+struct EvaluatorRun {
+  BaseRun header;
   std::vector<RuleViolation> violations;
 
   static constexpr std::string_view kName = "EvaluatorRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
     return Fields{
+        Flattened<&EvaluatorRun::header>{},
         Field<&EvaluatorRun::violations>{"violations", Defaulted},
     };
   }

@@ -15,6 +15,8 @@ struct FileListStorageConfiguration {
 
   static constexpr std::string_view kName = "FileListStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&FileListStorageConfiguration::file_storage>{"file_storage", Optional},

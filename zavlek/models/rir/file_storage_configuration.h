@@ -18,6 +18,8 @@ struct FileStorageConfiguration {
 
   static constexpr std::string_view kName = "FileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&FileStorageConfiguration::http_file_storage>{"http_file_storage", Optional},

@@ -14,6 +14,8 @@ struct HttpFileStorageConfiguration {
 
   static constexpr std::string_view kName = "HttpFileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&HttpFileStorageConfiguration::url>{"url", Required},

@@ -21,10 +21,15 @@ std::optional<Identifier> Identifier::from_str(Text text, ValidationError* error
   }
   Identifier id;
   id.text_ = text;
-  id.c1_ = static_cast<std::uint32_t>(colons[0]);
-  id.c2_ = static_cast<std::uint32_t>(colons[1]);
-  id.c3_ = static_cast<std::uint32_t>(colons[2]);
+  for (std::size_t i = 0; i < 3; ++i)
+    id.c_[i] = colons[i] < kFar ? static_cast<std::uint32_t>(colons[i]) : kFar;
   return id;
+}
+
+std::size_t Identifier::far_colon(std::size_t i) const {
+  std::size_t at = text_.find(':');
+  for (; i > 0; --i) at = text_.find(':', at + 1);
+  return at;
 }
 
 }  // namespace zavlek::models::rir

@@ -23,16 +23,24 @@ class Identifier {
   static std::optional<Identifier> from_str(Text text, ValidationError* error = nullptr);
 
   Text text() const { return text_; }
-  Text type() const { return text_.substr(0, c1_); }
-  Text namespace_() const { return text_.substr(c1_ + 1, c2_ - c1_ - 1); }
-  Text name() const { return text_.substr(c2_ + 1, c3_ - c2_ - 1); }
-  Text version() const { return text_.substr(c3_ + 1); }
+  Text type() const { return text_.substr(0, colon(0)); }
+  Text namespace_() const { return text_.substr(colon(0) + 1, colon(1) - colon(0) - 1); }
+  Text name() const { return text_.substr(colon(1) + 1, colon(2) - colon(1) - 1); }
+  Text version() const { return text_.substr(colon(2) + 1); }
 
   friend bool operator==(const Identifier& a, const Identifier& b) { return a.text_ == b.text_; }
 
  private:
+  // The position of separator `i` (0 to 2). Positions are kept in 32 bits;
+  // a text too long for that (`kFar`) finds its separators again when asked.
+  static constexpr std::uint32_t kFar = UINT32_MAX;
+  std::size_t colon(std::size_t i) const {
+    return c_[i] != kFar ? c_[i] : far_colon(i);
+  }
+  std::size_t far_colon(std::size_t i) const;
+
   Text text_ = ":::";
-  std::uint32_t c1_ = 0, c2_ = 1, c3_ = 2;
+  std::uint32_t c_[3] = {0, 1, 2};
 };
 
 }  // namespace zavlek::models::rir

@@ -1,6 +1,19 @@
 #include "models/rir/license_classifications.h"
 
+#include "reading/quoted.h"
+
 namespace zavlek::models::rir {
+
+namespace {
+
+// A name or id from the document, quoted into a message.
+std::string quoted(Text text) {
+  std::string out;
+  reading::append_quoted(out, [&](reading::QuoteWriter& q) { q.text(text); });
+  return out;
+}
+
+}  // namespace
 
 std::optional<ValidationError> LicenseClassifications::validate() const {
   OrderedSet<Text> names;
@@ -8,22 +21,22 @@ std::optional<ValidationError> LicenseClassifications::validate() const {
   for (const LicenseCategory& c : categories) {
     if (!names.insert(c.name))
       return ValidationError::invalid_field(
-          "categories", "duplicate license category name: " + std::string(c.name));
+          "categories", "duplicate license category name: " + quoted(c.name));
   }
   OrderedSet<Text> ids;
   ids.reserve(categorizations.size());
   for (const LicenseCategorization& c : categorizations) {
     if (!ids.insert(c.id))
       return ValidationError::invalid_field(
-          "categorizations", "duplicate license categorization id: " + std::string(c.id));
+          "categorizations", "duplicate license categorization id: " + quoted(c.id));
   }
   for (const LicenseCategorization& c : categorizations) {
     for (Text name : c.categories) {
       if (!names.contains(name))
         return ValidationError::invalid_field("categorizations",
-                                              "categorization '" + std::string(c.id) +
-                                                  "' references unknown category '" +
-                                                  std::string(name) + "'");
+                                              "categorization '" + quoted(c.id) +
+                                                  "' references unknown category '" + quoted(name) +
+                                                  "'");
     }
   }
   return std::nullopt;

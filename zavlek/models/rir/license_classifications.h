@@ -5,6 +5,7 @@
 
 #include "models/model.h"
 #include "models/record.h"
+#include "models/rir/documents.h"
 #include "models/rir/license_categorization.h"
 #include "models/rir/license_category.h"
 

@@ -12,6 +12,8 @@ struct LocalFileStorageConfiguration {
 
   static constexpr std::string_view kName = "LocalFileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&LocalFileStorageConfiguration::directory>{"directory", Required},

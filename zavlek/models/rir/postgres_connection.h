@@ -31,6 +31,8 @@ struct PostgresConnection {
 
   static constexpr std::string_view kName = "PostgresConnection";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&PostgresConnection::url>{"url", Required},

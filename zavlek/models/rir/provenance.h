@@ -55,7 +55,6 @@ struct Provenance {
   // Alternatives in the order they are tried; the index is the form number.
   std::variant<RepositoryProvenance, ArtifactProvenance, std::monostate> form{std::in_place_index<kUnknown>};
 
-  bool is_unknown() const { return form.index() == kUnknown; }
   ProvenanceKey key() const;
 
   // Interprets a buffered value: the repository form, else the artifact
@@ -101,6 +100,7 @@ struct Value<rir::Provenance> {
 template <>
 struct Codec<rir::Provenance> {
   static constexpr std::string_view hint = "Provenance";
+  using RecordsOf = std::tuple<rir::RepositoryProvenance, rir::ArtifactProvenance>;
   static bool read(reading::EventReader& r, rir::Provenance& out) {
     // A buffering error (a local tag, the nesting or repetition limit) keeps
     // the position of the node where it arose.
@@ -118,7 +118,7 @@ struct Codec<rir::Provenance> {
           if constexpr (std::is_same_v<std::decay_t<decltype(form)>, std::monostate>)
             return w.null();
           else
-            return write_record(w, form);
+            return write_record(w, form, std::decay_t<decltype(form)>::kName);
         },
         v.form);
   }

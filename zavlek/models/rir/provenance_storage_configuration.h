@@ -15,6 +15,8 @@ struct ProvenanceStorageConfiguration {
 
   static constexpr std::string_view kName = "ProvenanceStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&ProvenanceStorageConfiguration::file_storage>{"file_storage", Optional},

@@ -11,6 +11,7 @@
 
 #include "models/record.h"
 #include "models/rir/curations.h"
+#include "models/rir/documents.h"
 #include "models/rir/excludes.h"
 #include "models/rir/includes.h"
 #include "models/rir/license_choices.h"

@@ -6,6 +6,7 @@
 
 #include "models/record.h"
 #include "models/rir/advisor_run.h"
+#include "models/rir/documents.h"
 #include "models/rir/analyzer_run.h"
 #include "models/rir/evaluator_run.h"
 #include "models/rir/repository.h"

@@ -19,6 +19,8 @@ struct S3FileStorageConfiguration {
 
   static constexpr std::string_view kName = "S3FileStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&S3FileStorageConfiguration::access_key_id>{"access_key_id", Optional},

@@ -20,6 +20,8 @@ struct PostgresStorageConfiguration {
 
   static constexpr std::string_view kName = "PostgresStorageConfiguration";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
   static constexpr auto fields() {
     return Fields{
         Field<&PostgresStorageConfiguration::connection>{"connection", Required},
@@ -30,38 +32,16 @@ struct PostgresStorageConfiguration {
 
 // One named scan storage: every key of its mapping with its value, kept as
 // one free-form object with sorted keys. It declares no keys, so none is
-// ever unknown or missing.
+// ever unknown or missing. Written as a map of the object's members: a
+// plain dict in Python.
 struct ScanStorageConfiguration {
   // Always an object once read.
   JsonValue object;
 
   static constexpr std::string_view kName = "ScanStorageConfiguration";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
-  static constexpr auto fields() { return Fields{}; }
-
-  // Builds the object from the collected pairs, the later of two equal keys
-  // winning. Top-level keys are the texts of any scalar; keys of nested
-  // mappings must be strings.
-  bool read_collected(reading::EventReader& r, CollectedEntries& entries);
-
-  // Written as a map of the object's members: a plain dict in Python.
-  template <class W>
-  static bool write_map(W& w, const ScanStorageConfiguration& v, std::string_view hint) {
-    switch (v.object.kind) {
-      case JsonValue::Kind::Object:
-        break;
-      case JsonValue::Kind::Null:
-        return w.begin_map(hint, 0) && w.end_map();
-      default:
-        return w.fail(not_a_map_message(v.object));
-    }
-    if (!w.begin_map(hint, v.object.members.size())) return false;
-    for (const auto& [key, value] : v.object.members)
-      if (!w.key(key) || !Codec<JsonValue>::write(w, value, {})) return false;
-    return w.end_map();
-  }
-
-  static std::string not_a_map_message(const JsonValue& v);
+  // Storage settings may hold credentials: messages quote none of their values.
+  static constexpr bool kRedacted = true;
+  static constexpr auto fields() { return Fields{Flattened<&ScanStorageConfiguration::object>{}}; }
 };
 
 }  // namespace zavlek::models::rir

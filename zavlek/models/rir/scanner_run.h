@@ -16,7 +16,8 @@
 
 namespace zavlek::models::rir {
 
-struct ScannerRun : Run {
+struct ScannerRun {
+  BaseRun header;
   ScannerConfiguration config;
   OrderedSet<ProvenanceResolutionResult> provenances;
   // Absent is not the same as empty, on input and on output.
@@ -27,9 +28,9 @@ struct ScannerRun : Run {
   OrderedSet<FileList> files;
 
   static constexpr std::string_view kName = "ScannerRun";
-  static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Collect;
   static constexpr auto fields() {
     return Fields{
+        Flattened<&ScannerRun::header>{},
         Field<&ScannerRun::config>{"config", Required},
         Field<&ScannerRun::provenances>{"provenances", Required},
         Field<&ScannerRun::scan_results>{"scan_results", Optional},

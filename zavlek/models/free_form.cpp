@@ -1,25 +1,25 @@
-#include "models/rir/scan_storage_configuration.h"
+#include "models/free_form.h"
 
-namespace zavlek::models::rir {
+namespace zavlek::models {
 
-bool ScanStorageConfiguration::read_collected(reading::EventReader& r, CollectedEntries& entries) {
+bool FlatCodec<JsonValue>::read(reading::EventReader& r, CollectedEntries& kept, JsonValue& out) {
   // The pairs become one buffered mapping whose keys are all strings, so the
   // free-form conversion applies its rules (nested keys must be strings,
   // non-finite floats become null, later keys win, members sorted) below the
   // top level only.
   reading::Content map;
   map.kind = reading::Content::Kind::Map;
-  map.entries.reserve(entries.size());
-  for (auto& [key, value] : entries) {
+  map.entries.reserve(kept.size());
+  for (auto& [key, value] : kept) {
     reading::Content k;
     k.kind = reading::Content::Kind::String;
     k.str = key;
     map.entries.emplace_back(std::move(k), std::move(value));
   }
-  return JsonValue::read_content(r, map, object);
+  return JsonValue::read_content(r, map, out);
 }
 
-std::string ScanStorageConfiguration::not_a_map_message(const JsonValue& v) {
+std::string FlatCodec<JsonValue>::not_flattenable_message(const JsonValue& v) {
   std::string m = "can only flatten structs and maps (got ";
   switch (v.kind) {
     case JsonValue::Kind::Bool:
@@ -43,4 +43,4 @@ std::string ScanStorageConfiguration::not_a_map_message(const JsonValue& v) {
   return m;
 }
 
-}  // namespace zavlek::models::rir
+}  // namespace zavlek::models

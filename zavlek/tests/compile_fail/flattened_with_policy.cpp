@@ -1,12 +1,14 @@
-// expect: a record with a flattened part (a run) uses UnknownKeyPolicy::Collect
+// expect: a record with a flattened part collects the keys outside its table for that part
 #include "models/rir/base_run.h"
 
-struct R : zavlek::models::rir::Run {
+struct R {
+  zavlek::models::rir::BaseRun header;
   zavlek::models::Text a;
   static constexpr std::string_view kName = "R";
   static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return zavlek::models::Fields{zavlek::models::Field<&R::a>{"a", zavlek::models::Required}};
+    return zavlek::models::Fields{zavlek::models::Flattened<&R::header>{},
+                      zavlek::models::Field<&R::a>{"a", zavlek::models::Required}};
   }
 };
 

@@ -1,0 +1,188 @@
+# The document classes of the submodule `rir`: LicenseClassifications,
+# RepositoryConfiguration and RirResult, one class per document kind of one
+# shape, made by `document_class`. A document is made only by its loaders;
+# it owns its loaded records through a handle of documents.cpp, which loads
+# and writes them, and answers like a read-only mapping of its root Object,
+# made on first use and kept (records.py).
+#
+# The root Object is kept here, by the document, not by C: a tree that C
+# holds outlives the collector's young generation, however soon it is
+# dropped.
+
+DOCUMENT_NAMES = ["from_yaml_str", "from_yaml_file", "to_json", "to_dict", "keys", "items"]
+
+object_keys = Object.__dict__["keys"]
+object_items = Object.__dict__["items"]
+object_to_dict = Object.__dict__["to_dict"]
+object_len = Object.__dict__["__len__"]
+object_iter = Object.__dict__["__iter__"]
+object_repr = Object.__dict__["__repr__"]
+object_getitem = Object.__dict__["__getitem__"]
+object_contains = Object.__dict__["__contains__"]
+object_field = Object.__dict__["__getattr__"]
+
+
+def document_class(index, name, natives):
+    """The class of document kind `index`, named `name`. `natives` are the
+    functions of documents.cpp: load(index, text, from_file), which reads a
+    document from a text or the file at a path into a handle; json_text,
+    its pretty JSON text, and plain_text, the compact JSON text of its root
+    record, each as a one-shot buffer (base.py); root_shape, the
+    description of its root record (records.py)."""
+    load, json_text, plain_text, root_shape = natives
+    full_name = "zavlek.rir." + name
+
+    def receiver(self):
+        """The handle of `self`, a document of this class made by a loader."""
+        try:
+            return get_handle(self)
+        except TypeError:
+            raise type_mismatch(self, name) from None
+        except AttributeError:
+            raise TypeError("uninitialised %s instance: documents are made by from_yaml_str and from_yaml_file"
+                            % full_name) from None
+
+    def node(self):
+        """The root Object, made on first use and kept for the document's
+        life."""
+        handle = receiver(self)
+        root = get_root(self)
+        if root is None:
+            made = value_of(plain_text(handle), root_shape(handle), False)
+            # Making runs Python code; another caller may have stored a root
+            # meanwhile. The first stored root wins.
+            root = get_root(self)
+            if root is None:
+                root = made
+                set_root(self, root)
+        return root
+
+    def loaded(handle):
+        document = allocate(cls)
+        set_handle(document, handle)
+        set_root(document, None)
+        return document
+
+    def from_yaml_str(*args, **kwargs):
+        (text,) = bind(name + ".from_yaml_str()", ("s",), 1, args, kwargs)
+        if not isinstance(text, str):
+            raise type_mismatch(text, "str", "s")
+        try:
+            return loaded(load(index, text, False))
+        except UnicodeEncodeError as error:
+            raise add_note(error, "s")
+
+    def from_yaml_file(*args, **kwargs):
+        (path,) = bind(name + ".from_yaml_file()", ("path",), 1, args, kwargs)
+        if not isinstance(path, str):
+            raise type_mismatch(path, "str", "path")
+        try:
+            return loaded(load(index, path, True))
+        except UnicodeEncodeError as error:
+            raise add_note(error, "path")
+
+    @takes_no_arguments
+    def to_json(self):
+        return decoded(json_text(receiver(self)))
+
+    @takes_no_arguments
+    def to_dict(self):
+        """The model as nested plain `dict`s and lists."""
+        handle = receiver(self)
+        root = get_root(self)
+        if root is not None:
+            return object_to_dict(root)
+        # The same dicts and lists, read from the text the root would be
+        # made of, without making any Object.
+        return read_json(plain_text(handle))
+
+    @takes_no_arguments
+    def keys(self):
+        return object_keys(node(self))
+
+    @takes_no_arguments
+    def items(self):
+        return object_items(node(self))
+
+    @takes_no_arguments
+    def __dir__(self):
+        return DOCUMENT_NAMES + object_keys(node(self))
+
+    @takes_no_arguments
+    def __reduce__(self):
+        # Pickling and copying are refused (cannot_pickle).
+        receiver(self)
+        raise cannot_pickle(self)
+
+    def __getitem__(self, key):
+        receiver(self)
+        # The key is checked before the root is made.
+        if not isinstance(key, str):
+            raise type_mismatch(key, "str", "name")
+        return object_getitem(node(self), key)
+
+    def __contains__(self, key):
+        receiver(self)
+        if not isinstance(key, str):
+            raise type_mismatch(key, "str", "name")
+        return object_contains(node(self), key)
+
+    def __len__(self):
+        return object_len(node(self))
+
+    def __iter__(self):
+        return object_iter(node(self))
+
+    def __repr__(self):
+        return object_repr(node(self))
+
+    def __getattr__(self, attribute):
+        # Reached only when the class has no such attribute: the root's
+        # field, or AttributeError naming the root record, whose name is the
+        # class's.
+        try:
+            get_handle(self)
+        except AttributeError:
+            raise no_attribute(name, attribute) from None
+        return object_field(node(self), attribute)
+
+    def __new__(cls, *args, **kwargs):
+        raise TypeError("cannot create '%s' instances" % full_name)
+
+    def __init_subclass__(cls, **kwargs):
+        raise TypeError("type '%s' is not an acceptable base type" % full_name)
+
+    namespace = {
+        "__slots__": ("handle", "root"),
+        "__module__": "zavlek.rir",
+        "from_yaml_str": staticmethod(from_yaml_str),
+        "from_yaml_file": staticmethod(from_yaml_file),
+        "to_json": to_json,
+        "to_dict": to_dict,
+        "keys": keys,
+        "items": items,
+        "__dir__": __dir__,
+        "__reduce__": __reduce__,
+        "__getitem__": __getitem__,
+        "__contains__": __contains__,
+        "__len__": __len__,
+        "__iter__": __iter__,
+        "__repr__": __repr__,
+        "__getattr__": __getattr__,
+        "__new__": __new__,
+        "__init_subclass__": classmethod(__init_subclass__),
+    }
+    for attribute in namespace.values():
+        function = getattr(attribute, "__func__", attribute)
+        while callable(function):
+            function.__qualname__ = name + "." + function.__name__
+            function = getattr(function, "__wrapped__", None)
+    cls = CheckedClass(name, (object,), namespace)
+    get_handle = cls.__dict__["handle"].__get__
+    set_handle = cls.__dict__["handle"].__set__
+    get_root = cls.__dict__["root"].__get__
+    set_root = cls.__dict__["root"].__set__
+    del cls.handle, cls.root, cls.__slots__
+    RECEIVER_CHECKS[cls] = receiver
+    protect_from_publication(cls)
+    return cls

@@ -1,0 +1,253 @@
+# The records of documents as Objects: the registry of the classes made
+# from Object (one per record name), the kinds of records that documents
+# hold, and the making of a document's Objects from the compact JSON text
+# its records are written to (writer.h; documents.cpp hands it over).
+#
+# The interpreter's JSON reader makes the dicts and lists of the text (what
+# `json.loads` makes); the description of each record kind, derived in C++
+# from the record's field table (description.h), tells which of a record's
+# values are records, lists or maps of records, and which are plain. A
+# record's dict becomes its Object's fields as it is; its nested records
+# become Objects when it is first read (Kind.settle), so a document's first
+# access costs about what its `to_dict` does. Nothing made here refers to
+# the document's C++ records: a record kept after its document is dropped
+# holds its own values only.
+
+# --- The registry ---------------------------------------------------------------------
+# One class per record name for the whole process, made on first use,
+# published in the package module "zavlek.rir" as it is made.
+
+from importlib import import_module
+
+CLASSES = {}
+# The document classes, which publication never replaces (they share their
+# names with the root records).
+PROTECTED = []
+
+OBJECT_NEW = type.__getattribute__(Object, "__new__")
+OBJECT_INIT = type.__getattribute__(Object, "__init__")
+
+
+def protect_from_publication(cls):
+    for kept in PROTECTED:
+        if kept is cls:
+            return
+    PROTECTED.append(cls)
+
+
+def publish(name, cls):
+    # A package module that fails to import publishes nothing, whatever it
+    # raised; what signal handlers raise by custom during the import
+    # (KeyboardInterrupt, SystemExit: no `Exception`) goes on.
+    try:
+        module = import_module("zavlek.rir")
+    except Exception:
+        return
+    try:
+        current = getattr(module, name)
+    except AttributeError:
+        pass
+    else:
+        for kept in PROTECTED:
+            if current is kept:
+                return
+    setattr(module, name, cls)
+
+
+def class_for(name):
+    """The class registered for the record name `name`, made and published on
+    first use."""
+    cls = CLASSES.get(name)
+    if cls is not None:
+        if not isinstance(cls, type):
+            raise type_mismatch(cls, "type")
+        return cls
+    cls = type(name, (Object,), {"__module__": "zavlek.rir"})
+    if not isinstance(cls, type):
+        raise type_mismatch(cls, "type")
+    # Registered before it is published, so that a failed publication never
+    # leads to a second class for the same name.
+    CLASSES[name] = cls
+    publish(name, cls)
+    return cls
+
+
+def constructs_itself(cls):
+    """Whether `cls` has gained a `__new__` or `__init__` of its own since it
+    was made: its instances are then made by calling it, as Python would."""
+    return (type.__getattribute__(cls, "__new__") is not OBJECT_NEW
+            or type.__getattribute__(cls, "__init__") is not OBJECT_INIT)
+
+
+def make_object(name, fields):
+    """A new instance of the record class `name` holding the entries of the
+    dict `fields` in its order."""
+    cls = class_for(name)
+    if constructs_itself(cls):
+        return cls(name, fields)
+    return OBJECT_NEW(cls, name, fields)
+
+
+# --- Kinds of records ---------------------------------------------------------------------
+
+RECORD = 0  # (RECORD, kind): a record of that kind
+LIST = 1  # (LIST, shape): a list of such values
+MAP = 2  # (MAP, shape): a dict of such values
+CHOICE = 3  # (CHOICE, kinds): a record of one of these kinds, told by its first key
+
+
+class Kind:
+    """One kind of record: its name, its first key, and its fields that hold
+    records, as (key, shape) pairs; every other field is plain."""
+
+    __slots__ = ("name", "first", "nested", "cls")
+
+    def __init__(self, name, first, nested):
+        self.name = name
+        self.first = first
+        self.nested = nested
+        self.cls = None
+
+    def settle(self, obj):
+        """Makes the records nested in the fields of `obj`, a record of this
+        kind (each of them not yet settled itself)."""
+        made_fields(get_fields(obj), self.nested)
+        set_kind(obj, None)
+
+
+def describe(kinds, root):
+    """The shape `root` of a value, with kinds in place of the indexes into
+    `kinds` by which C++ describes them (description.cpp): `kinds` holds
+    (name, first key, nested) triples, nested as (key, shape) pairs. None
+    for a plain value."""
+    made_kinds = [Kind(name, first, nested) for name, first, nested in kinds]
+
+    def resolved(shape):
+        op, arg = shape
+        if op == RECORD:
+            return (RECORD, made_kinds[arg])
+        if op == CHOICE:
+            return (CHOICE, tuple([made_kinds[index] for index in arg]))
+        return (op, resolved(arg))
+
+    for kind in made_kinds:
+        kind.nested = tuple([(key, resolved(shape)) for key, shape in kind.nested])
+    return None if root is None else resolved(root)
+
+
+# --- Making Objects ---------------------------------------------------------------------
+# Each step below changes the containers of the JSON value in place, and
+# leaves a value that is made already as it is: a step that failed (a class
+# whose publication failed, a constructor of Python code that raised) can
+# be taken again.
+
+
+def record_class(kind):
+    """The registered class of a record kind (kept with the kind: the
+    registry never changes an entry)."""
+    cls = kind.cls
+    if cls is None:
+        cls = kind.cls = class_for(kind.name)
+    return cls
+
+
+def made_record(raw, kind):
+    """The Object of a record's dict, its nested records to be made when it is
+    first read."""
+    cls = record_class(kind)
+    if constructs_itself(cls):
+        # Its class is called with the fields, as Python would call it.
+        made_fields(raw, kind.nested)
+        return cls(kind.name, raw)
+    return new_object(cls, kind.name, raw, kind if kind.nested else None)
+
+
+def settled_record(raw, kind):
+    """The Object of a record's dict, made after the records it holds, as a
+    record is written after its fields."""
+    made_fields(raw, kind.nested)
+    cls = record_class(kind)
+    if constructs_itself(cls):
+        return cls(kind.name, raw)
+    return new_object(cls, kind.name, raw, None)
+
+
+def made_fields(fields, nested):
+    for key, shape in nested:
+        value = fields[key]
+        if value is not None:
+            fields[key] = made(value, shape)
+
+
+def made(value, shape):
+    op = shape[0]
+    if op == RECORD:
+        if type(value) is dict:
+            return made_record(value, shape[1])
+        return value
+    if op == LIST:
+        inner = shape[1]
+        if inner[0] == RECORD:
+            kind = inner[1]
+            for i in range(len(value)):
+                item = value[i]
+                if type(item) is dict:
+                    value[i] = made_record(item, kind)
+        else:
+            for i in range(len(value)):
+                item = value[i]
+                if item is not None:
+                    value[i] = made(item, inner)
+        return value
+    if op == MAP:
+        inner = shape[1]
+        for key, item in value.items():
+            if item is not None:
+                value[key] = made(item, inner)
+        return value
+    if type(value) is not dict:
+        return value
+    for kind in shape[1]:
+        if kind.first in value:
+            return made_record(value, kind)
+    raise ValueError("a record of none of the kinds %s" % ", ".join([kind.name for kind in shape[1]]))
+
+
+def complete(value, shape):
+    """Makes every record below `value` (a value that `made` gave)."""
+    op = shape[0]
+    if op == LIST:
+        for item in value:
+            if item is not None:
+                complete(item, shape[1])
+    elif op == MAP:
+        for item in value.values():
+            if item is not None:
+                complete(item, shape[1])
+    elif isinstance(value, Object):
+        if op == RECORD:
+            kind = shape[1]
+        else:
+            name = get_type_name(value)
+            kind = [kind for kind in shape[1] if kind.name == name][0]
+        fields = _fields(value)
+        for key, inner in kind.nested:
+            item = fields[key]
+            if item is not None:
+                complete(item, inner)
+
+
+def value_of(buffer, shape, whole):
+    """The value of the compact JSON text in `buffer`, whose shape is `shape`
+    (None: plain): a record is made after the records it holds; with
+    `whole`, every record below it is made too."""
+    value = read_json(buffer)
+    if shape is None or value is None:
+        return value
+    if shape[0] == RECORD and type(value) is dict:
+        value = settled_record(value, shape[1])
+    else:
+        value = made(value, shape)
+    if whole:
+        complete(value, shape)
+    return value

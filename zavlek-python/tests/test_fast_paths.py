@@ -1,0 +1,39 @@
+"""The module takes private parts of PyPy to be fast (its JSON reader, its
+text decoder and its collector's figures; the README lists them). Where one
+is missing it takes a slower way to the same results: a test fails then, so
+that an interpreter upgrade cannot slow the module silently."""
+import json
+
+from zavlek.rir import RirResult
+
+from conftest import HOOKS_DIR
+from helpers import SAMPLES, run_python
+
+
+def test_every_fast_path_is_in_use(hooks):
+    assert hooks.slow_paths() == []
+
+
+SLOW = """
+import json, sys
+sys.modules["_pypyjson"] = None  # as if the interpreter had no such module
+sys.path.append(sys.argv[1])
+from zavlek.rir import RirResult
+import _zavlek_hooks
+doc = RirResult.from_yaml_file(sys.argv[2])
+fresh = doc.to_dict()
+doc.keys()
+print(json.dumps([_zavlek_hooks.slow_paths(), fresh, doc.to_dict(), doc.scanner.scan_results[0].__type__]))
+"""
+
+
+def test_a_missing_fast_path_is_named_and_changes_no_result():
+    path = SAMPLES / "rir-result.yml"
+    run = run_python(SLOW, HOOKS_DIR, path)
+    assert run.returncode == 0, run.stderr
+    slow_paths, fresh, from_root, record = json.loads(run.stdout)
+    assert slow_paths == ["JSON reader: json.loads instead of _pypyjson.loads"]
+    doc = RirResult.from_yaml_file(str(path))
+    expected = json.loads(json.dumps(doc.to_dict()))
+    assert fresh == expected and from_root == expected
+    assert record == "ScanResult"

@@ -1,0 +1,99 @@
+"""A signal whose handler raises, arriving while a call of the module runs,
+is never lost: what the handler raises reaches the caller. Each case runs in
+a fresh interpreter, since what a call does first in a process (the first
+load, the first root build, the first conversion) is what matters here."""
+import os
+import textwrap
+
+import pytest
+
+from helpers import classifications, run_python
+
+FIRST_USE = textwrap.dedent(
+    """
+    import signal, sys
+    import _zavlek_hooks as hooks
+    from zavlek.rir import LicenseClassifications
+
+    class Boom(Exception):
+        pass
+
+    def handler(signum, frame):
+        raise Boom()
+
+    signal.signal(signal.SIGUSR1, handler)
+    case, path = sys.argv[1], sys.argv[2]
+    text = "categories:\\n" + "".join("- name: c%d\\n" % i for i in range(2000))
+    with open(path, "w") as f:
+        f.write(text)
+
+    def ready():
+        return LicenseClassifications.from_yaml_str(text)
+
+    call = {
+        "load": lambda: (LicenseClassifications.from_yaml_str, text),
+        "load a file": lambda: (LicenseClassifications.from_yaml_file, path),
+        "root build": lambda: (ready().keys,),
+        "to_dict": lambda: (ready().to_dict,),
+        "to_json": lambda: (ready().to_json,),
+        "record to_dict": lambda: (ready().categories[0].to_dict,),
+    }[case]()
+    try:
+        hooks.with_signal(signal.SIGUSR1, *call)
+    except Boom:
+        print("raised")
+    else:
+        print("lost")
+    # Whatever the signal met, the module goes on as usual.
+    doc = ready()
+    assert len(doc.to_dict()["categories"]) == 2000
+    assert doc.to_dict() == {"categories": [c.to_dict() for c in doc.categories], "categorizations": []}
+    print("ok")
+    """
+)
+
+
+@pytest.mark.parametrize("case", ["load", "load a file", "root build", "to_dict", "to_json", "record to_dict"])
+def test_a_signal_during_a_first_use_is_raised(hooks, tmp_path, case):
+    env = dict(os.environ)
+    env["PYTHONPATH"] = os.pathsep.join(filter(None, [os.path.dirname(hooks.__file__), env.get("PYTHONPATH")]))
+    result = run_python(FIRST_USE, case, tmp_path / "doc.yml", env=env)
+    assert result.stdout.split() == ["raised", "ok"], result.stderr
+
+
+FIRST_LOAD = textwrap.dedent(
+    """
+    import signal, sys
+    from zavlek.rir import LicenseClassifications
+
+    class Alarm(Exception):
+        pass
+
+    alarms = []
+
+    def handler(signum, frame):
+        alarms.append(signum)
+        if len(alarms) == 1:
+            raise Alarm()
+
+    path = sys.argv[1]
+    signal.signal(signal.SIGALRM, handler)
+    # Every millisecond, so that the first arrives while the file loads.
+    signal.setitimer(signal.ITIMER_REAL, 0.001, 0.001)
+    try:
+        LicenseClassifications.from_yaml_file(path)
+        print("loaded")
+    except Alarm:
+        print("raised")
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+    print(len(LicenseClassifications.from_yaml_file(path).categorizations))
+    """
+)
+
+
+def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
+    # A handler that raises once, as a SIGTERM handler calling sys.exit()
+    # does: its exception reaches the caller of the load.
+    result = run_python(FIRST_LOAD, classifications(tmp_path / "doc.yml", 40000))
+    assert result.stdout.split() == ["raised", "40000"], result.stderr
