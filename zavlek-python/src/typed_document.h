@@ -68,15 +68,16 @@ std::unique_ptr<LoadedDocument> load_typed(Source source, std::string& error) {
 
 }  // namespace zavlek::py
 
-// The Python writer of each record, like its reader and JSON writer
-// (models/rir/documents.h), is compiled once, with the loader of the kind that
-// lists the record. Only a kind whose records another kind's documents hold
-// (a result holds its repository's configuration) compiles them explicitly
-// (`ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)`);
-// the file of the holding kind declares them extern
-// (`...(ZAVLEK_EXTERN_PYTHON_WRITER)`) and calls them.
+// The Python writer of each record, like its reader and JSON writers
+// (models/rir/documents.h), is compiled once: a kind's root list by the
+// kind's file (kinds/rir_result.cpp compiles
+// `ZAVLEK_RIR_RESULT_ROOT_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)`), every
+// other list by its file of the same name under record_writers/; every other
+// unit calls them.
 #define ZAVLEK_PYTHON_WRITER(prefix, R)                                                            \
   prefix template bool zavlek::models::write_record<zavlek::py::PyWriter, zavlek::models::rir::R>( \
       zavlek::py::PyWriter&, const zavlek::models::rir::R&, std::string_view);
 #define ZAVLEK_EXTERN_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(extern, R)
 #define ZAVLEK_COMPILE_PYTHON_WRITER(R) ZAVLEK_PYTHON_WRITER(, R)
+
+ZAVLEK_RIR_RECORDS(ZAVLEK_EXTERN_PYTHON_WRITER)

@@ -10,3 +10,5 @@ std::unique_ptr<LoadedDocument> load_license_classifications(Source source, std:
 }
 
 }  // namespace zavlek::py
+
+ZAVLEK_LICENSE_CLASSIFICATIONS_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)

@@ -11,4 +11,4 @@ std::unique_ptr<LoadedDocument> load_repository_configuration(Source source, std
 
 }  // namespace zavlek::py
 
-ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)
+ZAVLEK_REPOSITORY_CONFIGURATION_ROOT_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)

@@ -3,8 +3,6 @@
 #include "models/rir/rir_result.h"
 #include "typed_document.h"
 
-ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(ZAVLEK_EXTERN_PYTHON_WRITER)
-
 namespace zavlek::py {
 
 std::unique_ptr<LoadedDocument> load_rir_result(Source source, std::string& error) {
@@ -12,3 +10,5 @@ std::unique_ptr<LoadedDocument> load_rir_result(Source source, std::string& erro
 }
 
 }  // namespace zavlek::py
+
+ZAVLEK_RIR_RESULT_ROOT_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)

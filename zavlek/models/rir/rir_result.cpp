@@ -4,5 +4,5 @@
 #include "models/document_impl.h"
 #include "models/rir/documents.h"
 
-ZAVLEK_RIR_RESULT_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
+ZAVLEK_RIR_RESULT_ROOT_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
 ZAVLEK_DOCUMENT_CODE(, zavlek::models::rir::RirResult);

@@ -1,0 +1,8 @@
+// The reader and the JSON writers of the scanner run's records, compiled once
+// (models/rir/documents.h).
+#include "models/rir/scanner_run.h"
+
+#include "json/json_writer.h"
+#include "models/rir/documents.h"
+
+ZAVLEK_SCANNER_RUN_RECORDS(ZAVLEK_COMPILE_RIR_RECORD)
