@@ -29,6 +29,8 @@ class BasicJsonWriter;
 class GrowingText;
 }  // namespace zavlek::json
 
+// One record a name, as many names a line as fit; not reformatted.
+// clang-format off
 #define ZAVLEK_LICENSE_CLASSIFICATIONS_RECORDS(X) X(LicenseClassifications) X(LicenseCategorization) X(LicenseCategory)
 
 // A kind with many records has them in groups, each compiled in a unit of
@@ -74,6 +76,7 @@ class GrowingText;
   ZAVLEK_LICENSE_CLASSIFICATIONS_RECORDS(X)  \
   ZAVLEK_REPOSITORY_CONFIGURATION_RECORDS(X) \
   ZAVLEK_RIR_RESULT_RECORDS(X)
+// clang-format on
 
 namespace zavlek::models::rir {
 #define ZAVLEK_DECLARE_RIR_RECORD(R) struct R;
