@@ -63,13 +63,13 @@ std::string generate_repository_configuration(std::size_t curations, std::size_t
   out += "  package_managers:\n    NPM:\n      options: {legacyPeerDeps: true}\n";
   out += "excludes:\n  paths:\n";
   for (int i = 0; i < 20; ++i)
-    out += "    - pattern: \"" + word(rng) + "/**\"\n      reason: " + kReasons[rng.below(4)] + "\n      comment: " +
-           word(rng) + " " + word(rng) + "\n";
+    out += "    - pattern: \"" + word(rng) + "/**\"\n      reason: " + kReasons[rng.below(4)] +
+           "\n      comment: " + word(rng) + " " + word(rng) + "\n";
   out += "  scopes:\n    - {pattern: \"test.*\", reason: TEST_DEPENDENCY_OF}\n";
   out += "resolutions:\n  rule_violations:\n";
   for (int i = 0; i < 20; ++i)
-    out += "    - message: \"The package .*" + word(rng) + ".*\"\n      reason: CANT_FIX_EXCEPTION\n      comment: " +
-           word(rng) + "\n";
+    out += "    - message: \"The package .*" + word(rng) +
+           ".*\"\n      reason: CANT_FIX_EXCEPTION\n      comment: " + word(rng) + "\n";
   out += "curations:\n  packages:\n";
   for (std::size_t i = 0; i < curations; ++i) {
     std::string name = word(rng) + "-" + std::to_string(i);
@@ -103,15 +103,15 @@ std::string generate_repository_configuration(std::size_t curations, std::size_t
     out += "    path_excludes:\n      - pattern: \"test/**\"\n        reason: TEST_OF\n";
     out += "    license_finding_curations:\n      - path: \"LICENSE\"\n        start_lines: \"1, " +
            std::to_string(rng.below(50)) + "\"\n        detected_license: " + license() +
-           "\n        concluded_license: " + license() + "\n        reason: DOCUMENTATION_OF\n        comment: " +
-           word(rng) + " " + word(rng) + "\n";
+           "\n        concluded_license: " + license() +
+           "\n        reason: DOCUMENTATION_OF\n        comment: " + word(rng) + " " + word(rng) + "\n";
   }
   out += "license_choices:\n  repository_license_choices:\n    - {given: \"Apache-2.0 OR MIT\", choice: MIT}\n";
   out += "snippet_choices:\n  - provenance: {url: \"https://git.example.org/app.git\"}\n    choices:\n";
   for (int i = 0; i < 20; ++i)
     out += "      - given: {source_location: {path: src/" + word(rng) + ".c, start_line: " + std::to_string(i) +
-           ", end_line: " + std::to_string(i + 10) + "}}\n        choice: {reason: ORIGINAL_FINDING, purl: \"pkg:github/" +
-           word(rng) + "/util@1.0\"}\n";
+           ", end_line: " + std::to_string(i + 10) +
+           "}}\n        choice: {reason: ORIGINAL_FINDING, purl: \"pkg:github/" + word(rng) + "/util@1.0\"}\n";
   return out;
 }
 

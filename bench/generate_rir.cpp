@@ -12,13 +12,12 @@ namespace zavlek::bench {
 namespace {
 
 const char* const kWords[] = {
-    "alpha",  "beta",    "gamma",   "delta",  "omega",  "core",    "util",   "common", "http",    "json",
-    "yaml",   "client",  "server",  "async",  "stream", "codec",   "crypto", "log",    "config",  "test",
-    "mock",   "parser",  "lexer",   "graph",  "tree",   "cache",   "pool",   "queue",  "event",   "bus",
-    "net",    "io",      "fs",      "path",   "time",   "date",    "uuid",   "hash",   "zip",     "tar",
-    "image",  "font",    "color",   "math",   "vector", "matrix",  "sql",    "orm",    "driver",  "proto",
-    "grpc",   "rest",    "auth",    "token",  "oauth",  "session", "cookie", "router", "render",  "template",
-    "schema", "migrate", "metrics", "trace",
+    "alpha",   "beta",   "gamma",  "delta",  "omega",    "core",   "util",    "common",  "http",  "json",  "yaml",
+    "client",  "server", "async",  "stream", "codec",    "crypto", "log",     "config",  "test",  "mock",  "parser",
+    "lexer",   "graph",  "tree",   "cache",  "pool",     "queue",  "event",   "bus",     "net",   "io",    "fs",
+    "path",    "time",   "date",   "uuid",   "hash",     "zip",    "tar",     "image",   "font",  "color", "math",
+    "vector",  "matrix", "sql",    "orm",    "driver",   "proto",  "grpc",    "rest",    "auth",  "token", "oauth",
+    "session", "cookie", "router", "render", "template", "schema", "migrate", "metrics", "trace",
 };
 constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
 
@@ -211,8 +210,9 @@ class Generator {
             ", path: ''}\n";
     out_ += "  nested_repositories:\n";
     for (int i = 0; i < 3; ++i)
-      out_ += "    \"vendor/" + word() + std::to_string(i) + "\":\n      type: Git\n      url: https://git.example.org/vendor/" +
-              word() + ".git\n      revision: " + hex(40) + "\n";
+      out_ += "    \"vendor/" + word() + std::to_string(i) +
+              "\":\n      type: Git\n      url: https://git.example.org/vendor/" + word() +
+              ".git\n      revision: " + hex(40) + "\n";
     out_ += R"(  config:
     analyzer:
       allow_dynamic_versions: true
@@ -338,8 +338,8 @@ class Generator {
       for (std::size_t j = 0; j < shape_.projects; ++j) {
         std::string id = project_id(k, j);
         out_ += "    - id: " + dq(id) + "\n";
-        out_ += "      definition_file_path: \"services/app" + std::to_string(j) + "/" + std::string(e.definition_file) +
-                "\"\n";
+        out_ += "      definition_file_path: \"services/app" + std::to_string(j) + "/" +
+                std::string(e.definition_file) + "\"\n";
         out_ += "      declared_licenses:\n      - \"Apache-2.0\"\n";
         out_ += "      declared_licenses_processed:\n        spdx_expression: \"Apache-2.0\"\n";
         out_ += "      vcs:\n        type: \"\"\n        url: \"\"\n        revision: \"\"\n        path: \"\"\n";
@@ -471,11 +471,12 @@ class Generator {
       // The whole package on one line in flow style.
       out_ += "    - {id: " + dq(p.id) + ", purl: " + dq(p.purl) + ", declared_licenses: [" + dq(license.declared) +
               "], declared_licenses_processed: {" +
-              (license.spdx ? "spdx_expression: " + std::string(license.spdx) : std::string("unmapped: [") +
-                                                                                   dq(license.declared) + "]") +
+              (license.spdx ? "spdx_expression: " + std::string(license.spdx)
+                            : std::string("unmapped: [") + dq(license.declared) + "]") +
               "}, description: " + dq(kSentences[i % kSentenceCount]) + ", homepage_url: " + homepage +
               ", binary_artifact: {url: '', hash: {value: '', algorithm: ''}}, source_artifact: {url: " + homepage +
-              "src.tgz, hash: {value: " + hex(64) + ", algorithm: SHA-256}}, vcs: {type: '', url: '', revision: '', "
+              "src.tgz, hash: {value: " + hex(64) +
+              ", algorithm: SHA-256}}, vcs: {type: '', url: '', revision: '', "
               "path: ''}, vcs_processed: {type: Git, url: 'https://git.example.org/" +
               p.name + ".git', revision: " + hex(40) + ", path: ''}}\n";
       return;
@@ -498,7 +499,8 @@ class Generator {
     } else {
       out_ += in + "  unmapped:\n" + in + "  - " + dq(license.declared) + "\n";
     }
-    if (i % 8 == 0) out_ += in + "concluded_license: \"" + std::string(license.spdx ? license.spdx : "NOASSERTION") + "\"\n";
+    if (i % 8 == 0)
+      out_ += in + "concluded_license: \"" + std::string(license.spdx ? license.spdx : "NOASSERTION") + "\"\n";
     description(i, in);
     out_ += in + "homepage_url: " + dq(homepage) + "\n";
     artifact("binary_artifact", homepage + "dist/" + p.name + ".bin", in, i % 3 != 2);
@@ -510,7 +512,8 @@ class Generator {
     if (i % 50 == 0) out_ += in + "is_metadata_only: true\n";
     if (i % 20 == 0) out_ += in + "is_modified: false\n";
     if (i % 7 == 0) out_ += in + "source_code_origins: [VCS, ARTIFACT]\n";
-    if (i % 11 == 0) out_ += in + "labels:\n" + in + "  team: " + word() + "\n" + in + "  tier: \"" + std::to_string(i % 3) + "\"\n";
+    if (i % 11 == 0)
+      out_ += in + "labels:\n" + in + "  team: " + word() + "\n" + in + "  tier: \"" + std::to_string(i % 3) + "\"\n";
   }
 
   // Issues of about one package in a hundred.
@@ -642,8 +645,7 @@ class Generator {
   // A provenance under `key` on a line that starts with `lead`, its own
   // keys at `in` (block style, as result files are written, or on one line
   // in flow style).
-  void provenance(const Sources& s, const std::string& lead, const std::string& key, const std::string& in,
-                  bool flow) {
+  void provenance(const Sources& s, const std::string& lead, const std::string& key, const std::string& in, bool flow) {
     if (flow) {
       if (s.form == Form::Repository)
         out_ += lead + key + ": {vcs_info: {type: Git, url: " + dq(s.url) + ", revision: " + dq(s.revision) +
@@ -714,8 +716,9 @@ class Generator {
   void location(Rng& r, const std::vector<std::string>& files, const std::string& in, std::size_t file,
                 std::size_t span) {
     std::size_t start = 1 + r.below(file < 3 ? 20 : 1500);
-    out_ += in + "location:\n" + in + "  path: " + dq(files[file]) + "\n" + in + "  start_line: " +
-            std::to_string(start) + "\n" + in + "  end_line: " + std::to_string(start + r.below(span + 1)) + "\n";
+    out_ += in + "location:\n" + in + "  path: " + dq(files[file]) + "\n" + in +
+            "  start_line: " + std::to_string(start) + "\n" + in +
+            "  end_line: " + std::to_string(start + r.below(span + 1)) + "\n";
   }
 
   void scanner_run() {
@@ -825,9 +828,10 @@ class Generator {
         }
         provenance(s, "    ", "package_provenance", "    ", i % 5 == 4);
         if (s.form == Form::Repository && i % 10 == 1) {
-          out_ += "    sub_repositories:\n      \"third_party/" + word() + "\":\n        type: \"Git\"\n        url: "
-                  "\"https://git.example.org/vendor/" + word() + ".git\"\n        revision: \"" + hex(40) +
-                  "\"\n        path: \"\"\n";
+          out_ += "    sub_repositories:\n      \"third_party/" + word() +
+                  "\":\n        type: \"Git\"\n        url: "
+                  "\"https://git.example.org/vendor/" +
+                  word() + ".git\"\n        revision: \"" + hex(40) + "\"\n        path: \"\"\n";
           if (i % 30 == 1)
             out_ += "    nested_provenance_resolution_issue:\n      timestamp: \"" + timestamp(7350 + i) +
                     "\"\n      source: \"Scanner\"\n      message: \"Could not check out a nested repository.\"\n"
@@ -839,14 +843,23 @@ class Generator {
   }
 
   void scan_results() {
-    static const char* const kOther[] = {
-        "LicenseRef-scancode-public-domain", "BSD-2-Clause", "GPL-2.0-only WITH Classpath-exception-2.0",
-        "Apache-2.0 AND MIT", "LicenseRef-scancode-unknown-license-reference", "CC0-1.0", "Unlicense",
-        "LicenseRef-scancode-free-unknown", "Zlib", "CC-BY-4.0"};
-    static const char* const kHolders[] = {
-        "The Apache Software Foundation", "Google LLC",     "the original author or authors",
-        "Microsoft Corporation",          "JS Foundation and other contributors",
-        "The Go Authors",                 "Python Software Foundation"};
+    static const char* const kOther[] = {"LicenseRef-scancode-public-domain",
+                                         "BSD-2-Clause",
+                                         "GPL-2.0-only WITH Classpath-exception-2.0",
+                                         "Apache-2.0 AND MIT",
+                                         "LicenseRef-scancode-unknown-license-reference",
+                                         "CC0-1.0",
+                                         "Unlicense",
+                                         "LicenseRef-scancode-free-unknown",
+                                         "Zlib",
+                                         "CC-BY-4.0"};
+    static const char* const kHolders[] = {"The Apache Software Foundation",
+                                           "Google LLC",
+                                           "the original author or authors",
+                                           "Microsoft Corporation",
+                                           "JS Foundation and other contributors",
+                                           "The Go Authors",
+                                           "Python Software Foundation"};
     out_ += "  scan_results:\n";
     for (std::size_t k = 0; k < packages_.size(); ++k)
       for (std::size_t i = 0; i < packages_[k].size(); ++i) {
@@ -858,8 +871,9 @@ class Generator {
         const std::string main_license = declared.spdx ? declared.spdx : "LicenseRef-scancode-unknown";
 
         provenance(s, "  - ", "provenance", "    ", false);
-        out_ += "    scanner:\n      name: \"ScanCode\"\n      version: \"32.1.0\"\n      configuration: \"--copyright "
-                "--license --info --strip-root --timeout 300\"\n";
+        out_ +=
+            "    scanner:\n      name: \"ScanCode\"\n      version: \"32.1.0\"\n      configuration: \"--copyright "
+            "--license --info --strip-root --timeout 300\"\n";
         out_ += "    summary:\n      start_time: \"" + timestamp(7400 + i) + "\"\n      end_time: \"" +
                 timestamp(7460 + i) + "\"\n";
 
@@ -932,16 +946,16 @@ class Generator {
           out_ += "          provenance: ~\n";
         } else if (m == 1) {
           out_ += "          provenance:\n            source_artifact:\n";
-          out_ += "              url: \"https://files.example.org/" + project + "-1." + std::to_string(m) +
-                  ".tar.gz\"\n";
+          out_ +=
+              "              url: \"https://files.example.org/" + project + "-1." + std::to_string(m) + ".tar.gz\"\n";
         } else {
           out_ += "          provenance:\n            vcs_info: {type: Git, url: \"https://github.example.org/" +
                   owner + "/" + project + ".git\", revision: \"\", path: \"\"}\n" +
                   "            resolved_revision: \"" + hex(r, 40) + "\"\n";
         }
         out_ += "          purl: \"pkg:github/" + owner + "/" + project + "@" + std::to_string(1 + m) + "." +
-                std::to_string(r.below(20)) + ".0\"\n          license: \"" +
-                (m == 1 ? "GPL-2.0-or-later" : "MIT") + "\"\n";
+                std::to_string(r.below(20)) + ".0\"\n          license: \"" + (m == 1 ? "GPL-2.0-or-later" : "MIT") +
+                "\"\n";
         if (m == 0)
           out_ += "          additional_data:\n            file_url: \"https://github.example.org/" + owner + "/" +
                   project + "/blob/main/src/file.c\"\n            id: \"snippet\"\n";
@@ -1019,14 +1033,10 @@ class Generator {
 
   void vulnerability(const Package& p, Rng& r) {
     static const char* const kSummaries[] = {
-        "Denial of service through deeply nested input",
-        "Cross-site scripting in rendered error pages",
-        "Path traversal when extracting archives",
-        "Prototype pollution in the merge function",
-        "Server-side request forgery through redirects",
-        "Improper certificate validation",
-        "Regular expression denial of service",
-        "Deserialization of untrusted data",
+        "Denial of service through deeply nested input", "Cross-site scripting in rendered error pages",
+        "Path traversal when extracting archives",       "Prototype pollution in the merge function",
+        "Server-side request forgery through redirects", "Improper certificate validation",
+        "Regular expression denial of service",          "Deserialization of untrusted data",
     };
     static const char kIdChars[] = "23456789cfghjmpqrvwx";
     std::string id;
@@ -1064,8 +1074,9 @@ class Generator {
       std::snprintf(score_text, sizeof score_text, "%.1f", score);
       static const char* const kAv[] = {"N", "A", "L", "P"};
       static const char* const kImpact[] = {"N", "L", "H"};
-      std::string vector = std::string(v4 ? "CVSS:4.0/AV:" : "CVSS:3.1/AV:") + kAv[r.below(4)] + "/AC:" +
-                           (r.below(3) ? "L" : "H") + "/PR:" + kImpact[r.below(3)] + "/UI:" + (r.below(2) ? "N" : "R") +
+      std::string vector = std::string(v4 ? "CVSS:4.0/AV:" : "CVSS:3.1/AV:") + kAv[r.below(4)] +
+                           "/AC:" + (r.below(3) ? "L" : "H") + "/PR:" + kImpact[r.below(3)] +
+                           "/UI:" + (r.below(2) ? "N" : "R") +
                            (v4 ? "" : std::string("/S:") + (r.below(4) ? "U" : "C")) + "/C:" + kImpact[r.below(3)] +
                            "/I:" + kImpact[r.below(3)] + "/A:" + kImpact[r.below(3)];
       out_ += "        - url: \"https://osv.example.org/vulnerability/" + id + "\"\n";
@@ -1081,10 +1092,8 @@ class Generator {
 
   void defects_result(const Package& p, Rng& r, std::size_t i) {
     static const char* const kTitles[] = {
-        "Crash when the input is empty",
-        "Wrong result for negative numbers",
-        "Memory grows without bound under load",
-        "Fails on file names with spaces",
+        "Crash when the input is empty",          "Wrong result for negative numbers",
+        "Memory grows without bound under load",  "Fails on file names with spaces",
         "Timeout is ignored on slow connections",
     };
     out_ += "    - advisor:\n        name: \"GitHubDefects\"\n        capabilities: [DEFECTS]\n";
@@ -1104,8 +1113,9 @@ class Generator {
               "\"\n        state: \"" + (closed ? "CLOSED" : "OPEN") + "\"\n";
       if (r.below(3) == 0) out_ += "        severity: \"major\"\n";
       if (r.below(2))
-        out_ += "        description: \"Steps to reproduce:\\n1. Call it with the attached input.\\n2. See the "
-                "result.\"\n";
+        out_ +=
+            "        description: \"Steps to reproduce:\\n1. Call it with the attached input.\\n2. See the "
+            "result.\"\n";
       out_ += "        creation_time: \"" + std::to_string(year) + "-03-14T09:26:53Z\"\n";
       out_ += "        modification_time: \"" + std::to_string(year + 1) + "-01-02T11:00:00Z\"\n";
       if (closed) {
@@ -1150,14 +1160,19 @@ class Generator {
         const Package& p = packages_[k][i];
         const License& license = kLicenses[i % kLicenseCount];
         if (!license.spdx && i % 3 == 0) {
-          out_ += "  - rule: \"UNMAPPED_DECLARED_LICENSE\"\n    pkg: " + dq(p.id) + "\n    license: " +
-                  dq(license.declared) + "\n    license_sources:\n    - \"DECLARED\"\n    severity: \"WARNING\"\n" +
-                  "    message: \"The declared license '" + license.declared + "' could not be mapped to a valid "
-                  "license or parsed as an SPDX expression. The license was found in package '" + p.id + "'.\"\n" +
+          out_ += "  - rule: \"UNMAPPED_DECLARED_LICENSE\"\n    pkg: " + dq(p.id) +
+                  "\n    license: " + dq(license.declared) +
+                  "\n    license_sources:\n    - \"DECLARED\"\n    severity: \"WARNING\"\n" +
+                  "    message: \"The declared license '" + license.declared +
+                  "' could not be mapped to a valid "
+                  "license or parsed as an SPDX expression. The license was found in package '" +
+                  p.id + "'.\"\n" +
                   "    how_to_fix: \"Add a declared license mapping to a package curation:\\n\\n```yaml\\n"
-                  "curations:\\n  packages:\\n  - id: '" + p.id + "'\\n    curations:\\n"
-                  "      declared_license_mapping:\\n        '" + license.declared +
-                  "': <SPDX expression>\\n```\\n\"\n";
+                  "curations:\\n  packages:\\n  - id: '" +
+                  p.id +
+                  "'\\n    curations:\\n"
+                  "      declared_license_mapping:\\n        '" +
+                  license.declared + "': <SPDX expression>\\n```\\n\"\n";
         } else if (license.spdx && std::string_view(license.spdx).starts_with("LGPL") && i % 20 == 8) {
           out_ += "  - rule: \"COPYLEFT_LIMITED_IN_SOURCE\"\n    pkg: " + dq(p.id) + "\n    license: \"" +
                   license.spdx + "\"\n    license_sources: [DECLARED, DETECTED]\n    severity: \"" +
@@ -1177,9 +1192,7 @@ class Generator {
       }
   }
 
-  void labels() {
-    out_ += "labels:\n  job: \"nightly\"\n  branch: main\n  build: 4711\n";
-  }
+  void labels() { out_ += "labels:\n  job: \"nightly\"\n  branch: main\n  build: 4711\n"; }
 
   RirShape shape_;
   Rng rng_;

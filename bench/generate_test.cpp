@@ -4,6 +4,8 @@
 // infos and others) would otherwise let a misspelt key go unnoticed, and the
 // benchmarks would measure less than they claim. A key the document reads is
 // a member name of its JSON text, whose records write every key they have.
+#include "generate.h"
+
 #include <gtest/gtest.h>
 #include <yaml.h>
 
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "generate.h"
 #include "generate_rir.h"
 #include "json/json_document.h"
 #include "models/document.h"

@@ -9,8 +9,8 @@
 #include <yaml.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds_since(Clock::time_point t) {
-  return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // The median of a few runs: the benchmark reports costs, not noise.
 template <class F>
@@ -123,8 +121,7 @@ void report_license(std::size_t categorizations) {
   auto doc = models::load_document<models::rir::LicenseClassifications>(text, error);
   std::string json;
   double write = median_of(5, [&] { json::write_json(doc->root, json, error); });
-  std::printf("license classifications: %.1f MB, %zu categorizations\n", text.size() / 1048576.0,
-              categorizations);
+  std::printf("license classifications: %.1f MB, %zu categorizations\n", text.size() / 1048576.0, categorizations);
   std::printf("  bare libyaml parse        %8.3f s   1.00x\n", bare);
   std::printf("  read + validate           %8.3f s   %.2fx\n", read, read / bare);
   std::printf("  write JSON                %8.3f s   %.2fx\n", write, write / bare);
@@ -168,7 +165,8 @@ std::string read_file(const char* path) {
 std::string rir_text(const char* arg) {
   char* end = nullptr;
   std::size_t megabytes = std::strtoull(arg, &end, 10);
-  if (end && *end == '\0' && megabytes > 0) return bench::generate_rir_result(bench::rir_shape_for_size(megabytes << 20));
+  if (end && *end == '\0' && megabytes > 0)
+    return bench::generate_rir_result(bench::rir_shape_for_size(megabytes << 20));
   return read_file(arg);
 }
 
@@ -228,8 +226,8 @@ void report_rir(const char* arg) {
   std::printf("  read RirResult            %8.3f s   %.2fx\n", read, read / bare);
   std::printf("  write JSON (%.1f MB)     %8.3f s   %.2fx\n", json.size() / 1048576.0, write, write / bare);
   if (peak_known && peak >= before)
-    std::printf("  peak memory of a load     %.1f MB above the text, %.2fx the text's size\n",
-                (peak - before) / 1024.0, (peak - before) / 1024.0 / mb);
+    std::printf("  peak memory of a load     %.1f MB above the text, %.2fx the text's size\n", (peak - before) / 1024.0,
+                (peak - before) / 1024.0 / mb);
 }
 
 double median(std::vector<double> v) {
@@ -270,9 +268,7 @@ void report_goals(const char* path, int runs) {
     records = allocated_bytes() - base_allocated - arena;
   }
   std::size_t dropped_rss;
-  {
-    models::GiveBackOnDrop give_back(text.size());
-  }
+  { models::GiveBackOnDrop give_back(text.size()); }
   dropped_rss = status_kb("VmRSS:");
 
   // The events' part: the most event storage held at once, and the count.
@@ -315,12 +311,13 @@ void report_goals(const char* path, int runs) {
     json_size = json.size();
   }
 
-  std::printf("{\"size\": %zu, \"events\": %zu, \"bare\": %.6f, \"load\": %.6f, \"ratio\": %.6f, "
-              "\"peak_known\": %s, \"start_rss\": %zu, \"before\": %zu, \"peak\": %zu, \"dropped\": %zu, "
-              "\"records\": %zu, \"arena\": %zu, \"event_peak\": %zu, \"json_size\": %zu, \"write\": %.6f}\n",
-              text.size(), events, median(bares), median(loads), median(ratios), peak_known ? "true" : "false",
-              start_rss * 1024, before * 1024, peak * 1024, dropped_rss * 1024, records, arena, event_peak,
-              json_size, median(writes));
+  std::printf(
+      "{\"size\": %zu, \"events\": %zu, \"bare\": %.6f, \"load\": %.6f, \"ratio\": %.6f, "
+      "\"peak_known\": %s, \"start_rss\": %zu, \"before\": %zu, \"peak\": %zu, \"dropped\": %zu, "
+      "\"records\": %zu, \"arena\": %zu, \"event_peak\": %zu, \"json_size\": %zu, \"write\": %.6f}\n",
+      text.size(), events, median(bares), median(loads), median(ratios), peak_known ? "true" : "false",
+      start_rss * 1024, before * 1024, peak * 1024, dropped_rss * 1024, records, arena, event_peak, json_size,
+      median(writes));
 }
 
 }  // namespace

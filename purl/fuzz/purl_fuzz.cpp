@@ -25,14 +25,10 @@ using namespace zavlek::purl;
 
 bool is_known_message(std::string_view m) {
   constexpr std::string_view known[] = {
-      "URL scheme must be pkg",
-      "Missing required field package type",
-      "Missing required field name",
-      "Invalid package type",
-      "Invalid qualifier",
-      "An escape sequence contains invalid characters",
-      "Unsupported package type",
-      "The namespace field must be present",
+      "URL scheme must be pkg",      "Missing required field package type",
+      "Missing required field name", "Invalid package type",
+      "Invalid qualifier",           "An escape sequence contains invalid characters",
+      "Unsupported package type",    "The namespace field must be present",
   };
   for (std::string_view k : known) {
     if (m == k) return true;

@@ -4,25 +4,38 @@ namespace zavlek::purl {
 
 std::string_view field_text(PurlField field) noexcept {
   switch (field) {
-    case PurlField::PackageType: return "package type";
-    case PurlField::Namespace: return "namespace";
-    case PurlField::Name: return "name";
-    case PurlField::Version: return "version";
-    case PurlField::Subpath: return "subpath";
+    case PurlField::PackageType:
+      return "package type";
+    case PurlField::Namespace:
+      return "namespace";
+    case PurlField::Name:
+      return "name";
+    case PurlField::Version:
+      return "version";
+    case PurlField::Subpath:
+      return "subpath";
   }
   return "package type";
 }
 
 void ParseError::append_message(std::string& out) const {
   switch (kind) {
-    case ParseErrorKind::BadScheme: out += "URL scheme must be pkg"; return;
+    case ParseErrorKind::BadScheme:
+      out += "URL scheme must be pkg";
+      return;
     case ParseErrorKind::MissingRequiredField:
       out += "Missing required field ";
       out += field_text(field);
       return;
-    case ParseErrorKind::InvalidPackageType: out += "Invalid package type"; return;
-    case ParseErrorKind::InvalidQualifier: out += "Invalid qualifier"; return;
-    case ParseErrorKind::InvalidEscape: out += "An escape sequence contains invalid characters"; return;
+    case ParseErrorKind::InvalidPackageType:
+      out += "Invalid package type";
+      return;
+    case ParseErrorKind::InvalidQualifier:
+      out += "Invalid qualifier";
+      return;
+    case ParseErrorKind::InvalidEscape:
+      out += "An escape sequence contains invalid characters";
+      return;
   }
 }
 
@@ -39,8 +52,12 @@ void PackageError::append_message(std::string& out) const {
       out += field_text(field);
       out += " field must be present";
       return;
-    case PackageErrorKind::Parse: parse.append_message(out); return;
-    case PackageErrorKind::UnsupportedType: out += "Unsupported package type"; return;
+    case PackageErrorKind::Parse:
+      parse.append_message(out);
+      return;
+    case PackageErrorKind::UnsupportedType:
+      out += "Unsupported package type";
+      return;
   }
 }
 

@@ -31,9 +31,7 @@ struct ParseError {
   static constexpr ParseError missing_required_field(PurlField f) noexcept {
     return {ParseErrorKind::MissingRequiredField, f};
   }
-  static constexpr ParseError invalid_package_type() noexcept {
-    return {ParseErrorKind::InvalidPackageType};
-  }
+  static constexpr ParseError invalid_package_type() noexcept { return {ParseErrorKind::InvalidPackageType}; }
   static constexpr ParseError invalid_qualifier() noexcept { return {ParseErrorKind::InvalidQualifier}; }
   static constexpr ParseError invalid_escape() noexcept { return {ParseErrorKind::InvalidEscape}; }
 
@@ -42,8 +40,7 @@ struct ParseError {
   std::string message() const;
 
   friend bool operator==(const ParseError& a, const ParseError& b) noexcept {
-    return a.kind == b.kind &&
-           (a.kind != ParseErrorKind::MissingRequiredField || a.field == b.field);
+    return a.kind == b.kind && (a.kind != ParseErrorKind::MissingRequiredField || a.field == b.field);
   }
 };
 
@@ -59,9 +56,7 @@ struct PackageError {
   PurlField field = PurlField::PackageType;  // meaningful for MissingField only
   ParseError parse{};                        // meaningful for Parse only
 
-  static constexpr PackageError missing_field(PurlField f) noexcept {
-    return {PackageErrorKind::MissingField, f, {}};
-  }
+  static constexpr PackageError missing_field(PurlField f) noexcept { return {PackageErrorKind::MissingField, f, {}}; }
   static constexpr PackageError unsupported_type() noexcept {
     return {PackageErrorKind::UnsupportedType, PurlField::PackageType, {}};
   }
@@ -70,8 +65,7 @@ struct PackageError {
   }
   // Implicit, so that a ParseError can be returned where a PackageError is expected.
   constexpr PackageError() noexcept = default;
-  constexpr PackageError(PackageErrorKind k, PurlField f, ParseError p) noexcept
-      : kind(k), field(f), parse(p) {}
+  constexpr PackageError(PackageErrorKind k, PurlField f, ParseError p) noexcept : kind(k), field(f), parse(p) {}
   constexpr PackageError(ParseError e) noexcept  // NOLINT(google-explicit-constructor)
       : kind(PackageErrorKind::Parse), parse(e) {}
 
@@ -81,9 +75,12 @@ struct PackageError {
   friend bool operator==(const PackageError& a, const PackageError& b) noexcept {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
-      case PackageErrorKind::MissingField: return a.field == b.field;
-      case PackageErrorKind::Parse: return a.parse == b.parse;
-      case PackageErrorKind::UnsupportedType: return true;
+      case PackageErrorKind::MissingField:
+        return a.field == b.field;
+      case PackageErrorKind::Parse:
+        return a.parse == b.parse;
+      case PackageErrorKind::UnsupportedType:
+        return true;
     }
     return true;
   }

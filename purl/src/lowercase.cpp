@@ -61,8 +61,8 @@ bool is_uppercase(char32_t cp) noexcept {
   const CodePointRange* begin = kUppercase;
   const CodePointRange* end = kUppercase + kUppercaseCount;
   // First range whose last code point is not below cp.
-  const CodePointRange* it = std::lower_bound(
-      begin, end, cp, [](const CodePointRange& r, char32_t c) { return r.last < c; });
+  const CodePointRange* it =
+      std::lower_bound(begin, end, cp, [](const CodePointRange& r, char32_t c) { return r.last < c; });
   return it != end && it->first <= cp;
 }
 
@@ -74,8 +74,8 @@ void append_lowercase(char32_t cp, std::string& out) {
   {
     const SingleMapping* begin = kLowerSingle;
     const SingleMapping* end = kLowerSingle + kLowerSingleCount;
-    const SingleMapping* it = std::lower_bound(
-        begin, end, cp, [](const SingleMapping& m, char32_t c) { return m.code_point < c; });
+    const SingleMapping* it =
+        std::lower_bound(begin, end, cp, [](const SingleMapping& m, char32_t c) { return m.code_point < c; });
     if (it != end && it->code_point == cp) {
       base::utf8::append(it->lower, out);
       return;
@@ -84,8 +84,8 @@ void append_lowercase(char32_t cp, std::string& out) {
   {
     const MultiMapping* begin = kLowerMulti;
     const MultiMapping* end = kLowerMulti + kLowerMultiCount;
-    const MultiMapping* it = std::lower_bound(
-        begin, end, cp, [](const MultiMapping& m, char32_t c) { return m.code_point < c; });
+    const MultiMapping* it =
+        std::lower_bound(begin, end, cp, [](const MultiMapping& m, char32_t c) { return m.code_point < c; });
     if (it != end && it->code_point == cp) {
       for (std::uint32_t k = 0; k < it->length; ++k) base::utf8::append(it->lower[k], out);
       return;

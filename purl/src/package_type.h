@@ -19,7 +19,7 @@ class PackageType {
   enum Value : std::uint8_t { Cargo, Gem, Golang, Maven, Npm, Nuget, Pypi };
 
   constexpr PackageType() noexcept = default;
-  constexpr PackageType(Value v) noexcept : value_(v) {}  // NOLINT(google-explicit-constructor)
+  constexpr PackageType(Value v) noexcept : value_(v) {}        // NOLINT(google-explicit-constructor)
   constexpr operator Value() const noexcept { return value_; }  // NOLINT(google-explicit-constructor)
 
   // Looks `text` up among the seven type names, ignoring ASCII case, so "NPM",
@@ -37,8 +37,7 @@ class PackageType {
   std::optional<PackageError> finish(PurlParts& parts) const;
 
  private:
-  static constexpr std::array<std::string_view, 7> kNames = {"cargo", "gem",   "golang", "maven",
-                                                             "npm",   "nuget", "pypi"};
+  static constexpr std::array<std::string_view, 7> kNames = {"cargo", "gem", "golang", "maven", "npm", "nuget", "pypi"};
   Value value_ = Cargo;
 };
 

@@ -27,9 +27,7 @@ class AsciiSet {
     s.bits_[(c >> 6) & 1] &= ~(std::uint64_t{1} << (c & 63));
     return s;
   }
-  constexpr bool contains(unsigned char c) const noexcept {
-    return c < 0x80 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0;
-  }
+  constexpr bool contains(unsigned char c) const noexcept { return c < 0x80 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0; }
   // Whether a byte is written as an escape: any byte of 0x80 or above, and
   // every member of the set.
   constexpr bool should_encode(unsigned char c) const noexcept { return c >= 0x80 || contains(c); }
@@ -47,34 +45,16 @@ constexpr AsciiSet controls() noexcept {
 }  // namespace detail
 
 // Namespace and version.
-inline constexpr AsciiSet NAMESPACE_ENCODE_SET = detail::controls()
-                                                     .add(' ')
-                                                     .add('"')
-                                                     .add('#')
-                                                     .add('%')
-                                                     .add('<')
-                                                     .add('>')
-                                                     .add('?')
-                                                     .add('@')
-                                                     .add('`')
-                                                     .add('{')
-                                                     .add('}');
+inline constexpr AsciiSet NAMESPACE_ENCODE_SET =
+    detail::controls().add(' ').add('"').add('#').add('%').add('<').add('>').add('?').add('@').add('`').add('{').add(
+        '}');
 // Name: a '/' in a name can only come from an escape and must stay one.
 inline constexpr AsciiSet NAME_ENCODE_SET = NAMESPACE_ENCODE_SET.add('/');
 // Subpath.
 inline constexpr AsciiSet SUBPATH_ENCODE_SET = NAMESPACE_ENCODE_SET.remove('{').remove('}');
 // Qualifier keys and values.
-inline constexpr AsciiSet QUALIFIER_ENCODE_SET = detail::controls()
-                                                     .add(' ')
-                                                     .add('"')
-                                                     .add('#')
-                                                     .add('%')
-                                                     .add('&')
-                                                     .add('+')
-                                                     .add('<')
-                                                     .add('>')
-                                                     .add('?')
-                                                     .add('@');
+inline constexpr AsciiSet QUALIFIER_ENCODE_SET =
+    detail::controls().add(' ').add('"').add('#').add('%').add('&').add('+').add('<').add('>').add('?').add('@');
 
 // Percent-decodes `text` into `out` (replacing its contents). "%XY" with two
 // hexadecimal digits becomes that byte; every other byte, including a '%' that

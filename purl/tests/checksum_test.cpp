@@ -20,7 +20,7 @@ const Case kCases[] = {
     {"sha1:", "sha1:"},
     {":", ":"},
     {"b2:22,B:11,:00", ":00,b:11,b2:22"},  // sorted by algorithm, a prefix first
-    {"\xC4\xB0:00", "i\xCC\x87:00"},      // algorithm lowered with full mapping
+    {"\xC4\xB0:00", "i\xCC\x87:00"},       // algorithm lowered with full mapping
     // Failures when parsing the value.
     {"abcd", nullptr},
     {"", nullptr},

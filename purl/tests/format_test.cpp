@@ -39,8 +39,7 @@ TEST(Format, EachComponentUsesItsOwnEncodeSet) {
   const std::string version = ns;
   const std::string qualifier = "a%20b%22%23%25%26%2B%3C%3E%3F%40`{}/=:~%01%7F%C3%A9";
   const std::string subpath = "a%20b%22%23%25&+%3C%3E%3F%40%60{}/=:~%01%7F%C3%A9";
-  EXPECT_EQ(to_string(purl),
-            "pkg:npm/" + ns + "/" + name + "@" + version + "?k=" + qualifier + "#" + subpath);
+  EXPECT_EQ(to_string(purl), "pkg:npm/" + ns + "/" + name + "@" + version + "?k=" + qualifier + "#" + subpath);
 }
 
 TEST(Format, EveryByteOfASetIsEscapedInUpperCaseHex) {

@@ -20,24 +20,42 @@ const Case kLowercase[] = {
     {"", ""},
     {"abc", "abc"},
     {"ABC-xyz", "abc-xyz"},
-    {"\xC3\x80" "B", "\xC3\xA0" "b"},                   // ÀB -> àb
-    {"\xC4\xB0", "i\xCC\x87"},                          // İ -> i + U+0307
+    {"\xC3\x80"
+     "B",
+     "\xC3\xA0"
+     "b"},                      // ÀB -> àb
+    {"\xC4\xB0", "i\xCC\x87"},  // İ -> i + U+0307
     {"\xC4\xB0STANBUL", "i\xCC\x87stanbul"},
     {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83"},  // ΟΔΟΣ -> οδοσ, no final sigma
-    {"\xCE\xA3" "A", "\xCF\x83" "a"},                   // ΣA -> σa
-    {"\xE2\x85\xA0", "\xE2\x85\xB0"},                   // Ⅰ (Other_Uppercase) -> ⅰ
-    {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},           // Deseret, outside the BMP
-    {"\xE1\xBA\x9E", "\xC3\x9F"},                       // ẞ -> ß
+    {"\xCE\xA3"
+     "A",
+     "\xCF\x83"
+     "a"},                                     // ΣA -> σa
+    {"\xE2\x85\xA0", "\xE2\x85\xB0"},          // Ⅰ (Other_Uppercase) -> ⅰ
+    {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // Deseret, outside the BMP
+    {"\xE1\xBA\x9E", "\xC3\x9F"},              // ẞ -> ß
     // Upper case without a lower-case mapping stays, the rest is lowered.
-    {"\xE2\x84\x82" "A", "\xE2\x84\x82" "a"},           // ℂA -> ℂa
+    {"\xE2\x84\x82"
+     "A",
+     "\xE2\x84\x82"
+     "a"},  // ℂA -> ℂa
     // Non-ASCII text without an upper-case character: only ASCII is lowered,
     // so a title-case letter alone is kept...
-    {"\xC7\x85" "A", "\xC7\x85" "a"},                   // ǅA -> ǅa
-    {"\xC3\xA9" "A", "\xC3\xA9" "a"},
+    {"\xC7\x85"
+     "A",
+     "\xC7\x85"
+     "a"},  // ǅA -> ǅa
+    {"\xC3\xA9"
+     "A",
+     "\xC3\xA9"
+     "a"},
     // ...but lowered with everything else once an upper-case one is present.
-    {"\xC7\x85\xC3\x80", "\xC7\x86\xC3\xA0"},           // ǅÀ -> ǆà
+    {"\xC7\x85\xC3\x80", "\xC7\x86\xC3\xA0"},  // ǅÀ -> ǆà
     // Bytes that are not UTF-8 are kept.
-    {"\xFF" "A\xC3\x80", "\xFF" "a\xC3\xA0"},
+    {"\xFF"
+     "A\xC3\x80",
+     "\xFF"
+     "a\xC3\xA0"},
 };
 
 TEST(Lowercase, FullMappingWithoutContext) {
@@ -52,7 +70,7 @@ TEST(Lowercase, FullMappingWithoutContext) {
 TEST(Lowercase, UppercaseProperty) {
   EXPECT_TRUE(is_uppercase(U'A'));
   EXPECT_TRUE(is_uppercase(U'\u0130'));
-  EXPECT_TRUE(is_uppercase(U'\u2160'));   // Other_Uppercase
+  EXPECT_TRUE(is_uppercase(U'\u2160'));  // Other_Uppercase
   EXPECT_TRUE(is_uppercase(U'\U0001D400'));
   EXPECT_FALSE(is_uppercase(U'a'));
   EXPECT_FALSE(is_uppercase(U'\u01C5'));  // title case

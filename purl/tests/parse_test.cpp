@@ -61,8 +61,7 @@ const Case kAccepted[] = {
     {"pkg:npm/foo?a=%26%3D%2B", "pkg:npm/foo?a=%26=%2B"},
     {"pkg:npm/foo?a=", "pkg:npm/foo"},
     {"pkg:npm/foo?a=&b=", "pkg:npm/foo"},
-    {"pkg:npm/foo?ab=1&a=2&a.b=3&a-b=4&a_b=5&B=6",
-     "pkg:npm/foo?a=2&a-b=4&a.b=3&a_b=5&ab=1&b=6"},
+    {"pkg:npm/foo?ab=1&a=2&a.b=3&a-b=4&a_b=5&B=6", "pkg:npm/foo?a=2&a-b=4&a.b=3&a_b=5&ab=1&b=6"},
     {"pkg:npm/foo?a=1?b=2", "pkg:npm/foo%3Fa=1?b=2"},
     {"pkg:npm/foo?a=x/y", "pkg:npm/foo?a=x/y"},
     // Subpath: after the last '#'; '.', '..' and empty segments dropped.

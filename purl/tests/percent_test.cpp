@@ -56,9 +56,9 @@ TEST(Percent, Decode) {
       {"%F4%90%80%80", std::nullopt},  // above U+10FFFF
       {"%ED%A0%80", std::nullopt},     // surrogate
       {"%E0%80%80", std::nullopt},     // overlong
-      {"\xC3", std::nullopt},           // raw, without any escape
+      {"\xC3", std::nullopt},          // raw, without any escape
       {"\xC3\xA9", "\xC3\xA9"},
-      {"%C3\xA9", "\xC3\xA9"},          // an escape and a raw byte form one character
+      {"%C3\xA9", "\xC3\xA9"},  // an escape and a raw byte form one character
   };
   for (const auto& c : cases) check(decode, c);
 }

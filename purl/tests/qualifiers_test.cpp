@@ -28,8 +28,8 @@ TEST(Qualifiers, EntryKeepsKeysSortedLowerCaseAndUnique) {
     ASSERT_TRUE(std::holds_alternative<VacantEntry>(e)) << key;
     std::get<VacantEntry>(e).insert(std::string("v_") + key);
   }
-  EXPECT_EQ(items(q), (std::vector<Qualifier>{
-                          {"a", "v_A"}, {"a-b", "v_a-b"}, {"ab", "v_ab"}, {"b", "v_b"}, {"c", "v_C"}}));
+  EXPECT_EQ(items(q),
+            (std::vector<Qualifier>{{"a", "v_A"}, {"a-b", "v_a-b"}, {"ab", "v_ab"}, {"b", "v_b"}, {"c", "v_C"}}));
 
   const auto occupied = q.entry("AB");
   ASSERT_TRUE(std::holds_alternative<OccupiedEntry>(occupied));

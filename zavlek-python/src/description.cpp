@@ -132,7 +132,8 @@ PyObject* described(const Shape& shape) {
     }
     const Ref name = str(kind.name);
     const Ref first = kind.keys.empty() ? Ref::borrow(Py_None) : str(kind.keys.front());
-    PyTuple_SET_ITEM(table.get(), static_cast<Py_ssize_t>(i), check(PyTuple_Pack(3, name.get(), first.get(), nested.get())));
+    PyTuple_SET_ITEM(table.get(), static_cast<Py_ssize_t>(i),
+                     check(PyTuple_Pack(3, name.get(), first.get(), nested.get())));
   }
   check_choices(shape);
   const Ref root = shape_tuple(shape, kinds);

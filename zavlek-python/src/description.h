@@ -34,9 +34,9 @@ struct RecordKind;
 struct Shape {
   enum Form : std::uint8_t { Plain, Record, List, Map, Choice };
   Form form = Plain;
-  RecordKind* record = nullptr;              // Record
-  const Shape* inner = nullptr;              // List, Map: the elements' or values' shape
-  RecordKind* const* choices = nullptr;      // Choice: the records it may be
+  RecordKind* record = nullptr;          // Record
+  const Shape* inner = nullptr;          // List, Map: the elements' or values' shape
+  RecordKind* const* choices = nullptr;  // Choice: the records it may be
   std::size_t choice_count = 0;
 };
 
@@ -119,8 +119,9 @@ const Shape* codec_shape() {
   if constexpr (requires { typename C::RecordOf; }) {
     using R = typename C::RecordOf;
     if constexpr (!models::keys_known<R>) {
-      static_assert(!Hinted, "a record written as a map of free-form entries under a hint would be an Object "
-                             "whose keys cannot be described");
+      static_assert(!Hinted,
+                    "a record written as a map of free-form entries under a hint would be an Object "
+                    "whose keys cannot be described");
       return &plain_shape();
     } else {
       static_assert(!models::has_flattened<R> || Hinted,

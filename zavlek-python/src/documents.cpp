@@ -21,8 +21,7 @@ namespace {
 // A loaded document, owned by the document class instance that holds the
 // handle.
 struct HandleData {
-  PyObject_HEAD
-  LoadedDocument* doc;
+  PyObject_HEAD LoadedDocument* doc;
 };
 
 PyTypeObject handle_type_object = {PyVarObject_HEAD_INIT(nullptr, 0)};

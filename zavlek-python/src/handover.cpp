@@ -9,8 +9,7 @@ namespace zavlek::py {
 namespace {
 
 struct TextBufferData {
-  PyObject_HEAD
-  json::GrowingText* text;  // null once handed over
+  PyObject_HEAD json::GrowingText* text;  // null once handed over
 };
 
 int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {

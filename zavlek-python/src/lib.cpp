@@ -81,7 +81,8 @@ int exec_module(PyObject* module) {
 
     Ref sys = Ref::checked(PyImport_ImportModule("sys"));
     Ref modules = Ref::checked(PyObject_GetAttrString(sys.get(), "modules"));
-    check_rc(PyObject_SetItem(modules.get(), Ref::checked(PyUnicode_FromString("zavlek._zavlek.rir")).get(), rir.get()));
+    check_rc(
+        PyObject_SetItem(modules.get(), Ref::checked(PyUnicode_FromString("zavlek._zavlek.rir")).get(), rir.get()));
     return 0;
   });
 }

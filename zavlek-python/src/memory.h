@@ -34,9 +34,7 @@ const char* collector_slow_path();
 
 // Reports `count` objects made through the C API, and `bytes` of text or
 // slots they hold on top of that.
-inline void report_objects(std::size_t count, std::size_t bytes = 0) {
-  report_memory(count * kObjectBytes + bytes);
-}
+inline void report_objects(std::size_t count, std::size_t bytes = 0) { report_memory(count * kObjectBytes + bytes); }
 
 // What the interpreter makes of a compact JSON text of `size` bytes: the
 // dicts, lists and texts its JSON reader makes, and the Objects made of

@@ -1,8 +1,8 @@
 #include "py.h"
 
-#include "base/utf8.h"
-
 #include <cstring>
+
+#include "base/utf8.h"
 
 namespace zavlek::py {
 
@@ -11,11 +11,10 @@ PyObject* panic_type() noexcept {
   // no Python code runs between the check and the store.
   static PyObject* type = nullptr;
   if (type == nullptr) {
-    type = PyErr_NewExceptionWithDoc(
-        "zavlek.PanicException",
-        "An internal fault of the zavlek native module. It derives from "
-        "BaseException so that it is not swallowed by `except Exception`.",
-        PyExc_BaseException, nullptr);
+    type = PyErr_NewExceptionWithDoc("zavlek.PanicException",
+                                     "An internal fault of the zavlek native module. It derives from "
+                                     "BaseException so that it is not swallowed by `except Exception`.",
+                                     PyExc_BaseException, nullptr);
   }
   return type;
 }

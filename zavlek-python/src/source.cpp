@@ -1,10 +1,11 @@
 // Reading a document's file.
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "base/utf8.h"
 #include "document.h"
@@ -78,7 +79,8 @@ std::string read_file(std::string_view path) {
       bytes.append(more, static_cast<std::size_t>(n));
       filled = bytes.size();
     }
-    const std::size_t whole = checked + base::utf8::whole_prefix(std::string_view(bytes).substr(checked, filled - checked));
+    const std::size_t whole =
+        checked + base::utf8::whole_prefix(std::string_view(bytes).substr(checked, filled - checked));
     if (!base::utf8::is_valid(std::string_view(bytes).substr(checked, whole - checked))) raise_os_error(kNotUtf8);
     checked = whole;
     if (size > filled) bytes.resize(size);

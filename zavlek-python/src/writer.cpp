@@ -22,7 +22,8 @@ std::string shown(const Shape& shape) {
       break;
   }
   std::string text = "a record";
-  for (std::size_t i = 0; i < shape.choice_count; ++i) text += (i == 0 ? " " : " or ") + std::string(shape.choices[i]->name);
+  for (std::size_t i = 0; i < shape.choice_count; ++i)
+    text += (i == 0 ? " " : " or ") + std::string(shape.choices[i]->name);
   return text;
 }
 

@@ -41,12 +41,24 @@ void for_each_debug_piece(std::string_view text, Piece&& piece) {
     }
     if (i > start) piece(text.substr(start, i - start));
     switch (code) {
-      case '"': piece("\\\""); break;
-      case '\\': piece("\\\\"); break;
-      case '\n': piece("\\n"); break;
-      case '\t': piece("\\t"); break;
-      case '\r': piece("\\r"); break;
-      case '\0': piece("\\0"); break;
+      case '"':
+        piece("\\\"");
+        break;
+      case '\\':
+        piece("\\\\");
+        break;
+      case '\n':
+        piece("\\n");
+        break;
+      case '\t':
+        piece("\\t");
+        break;
+      case '\r':
+        piece("\\r");
+        break;
+      case '\0':
+        piece("\\0");
+        break;
       default: {
         char buf[16] = {'\\', 'u', '{'};
         auto r = std::to_chars(buf + 3, buf + sizeof buf, code, 16);

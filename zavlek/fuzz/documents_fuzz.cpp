@@ -30,17 +30,15 @@ namespace {
 using namespace zavlek;
 
 [[noreturn]] void fail(std::string_view what, std::string_view kind, std::string_view detail) {
-  std::fprintf(stderr, "%.*s (%.*s)\n%.*s\n", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(kind.size()), kind.data(), static_cast<int>(detail.size()),
-               detail.data());
+  std::fprintf(stderr, "%.*s (%.*s)\n%.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(kind.size()),
+               kind.data(), static_cast<int>(detail.size()), detail.data());
   std::abort();
 }
 
 // Reads `text` as one document whose root `read` reads. A failure must say
 // why.
 template <class T, class Read>
-bool read_root(std::string_view text, reading::TextArena& arena, T& out, Read&& read,
-               std::string_view what) {
+bool read_root(std::string_view text, reading::TextArena& arena, T& out, Read&& read, std::string_view what) {
   reading::ReadError error;
   if (reading::read_document(text, arena, out, error, read)) return true;
   if (error.display().empty()) fail("a reading error without a message", what, "");
@@ -56,9 +54,9 @@ std::string json_of(const T& value, std::string_view what) {
 
 template <class Root>
 bool read_directly(std::string_view text, reading::TextArena& arena, Root& out) {
-  return read_root(text, arena, out, [](reading::EventReader& e, Root& root) {
-    return models::Codec<Root>::read(e, root);
-  }, Root::kName);
+  return read_root(
+      text, arena, out, [](reading::EventReader& e, Root& root) { return models::Codec<Root>::read(e, root); },
+      Root::kName);
 }
 
 // The roots that are also read from a buffered node (the way flattened
@@ -79,10 +77,13 @@ void check_buffered(std::string_view text) {
   Root direct{};
   const bool direct_ok = read_directly(text, arena, direct);
   Root buffered{};
-  const bool buffered_ok = read_root(text, arena, buffered, [](reading::EventReader& e, Root& out) {
-    reading::Content c;
-    return reading::Content::read(e, c) && models::Codec<Root>::read_content(e, c, out);
-  }, kind);
+  const bool buffered_ok = read_root(
+      text, arena, buffered,
+      [](reading::EventReader& e, Root& out) {
+        reading::Content c;
+        return reading::Content::read(e, c) && models::Codec<Root>::read_content(e, c, out);
+      },
+      kind);
   if (!buffered_ok) return;
   const std::string json = json_of(buffered, kind);
   const bool non_finite = testing::holds_non_finite(buffered);
@@ -112,15 +113,17 @@ void check_free_form(std::string_view text) {
   constexpr std::string_view kind = "free-form value";
   reading::TextArena arena;
   reading::JsonValue direct;
-  const bool direct_ok = read_root(text, arena, direct, [](reading::EventReader& e, reading::JsonValue& out) {
-    return reading::JsonValue::read(e, out);
-  }, kind);
+  const bool direct_ok = read_root(
+      text, arena, direct,
+      [](reading::EventReader& e, reading::JsonValue& out) { return reading::JsonValue::read(e, out); }, kind);
   reading::JsonValue buffered;
-  const bool buffered_ok =
-      read_root(text, arena, buffered, [](reading::EventReader& e, reading::JsonValue& out) {
+  const bool buffered_ok = read_root(
+      text, arena, buffered,
+      [](reading::EventReader& e, reading::JsonValue& out) {
         reading::Content c;
         return reading::Content::read(e, c) && reading::JsonValue::read_content(e, c, out);
-      }, kind);
+      },
+      kind);
   if (buffered_ok && !direct_ok) fail("reads from a buffer but not directly", kind, "");
   if (buffered_ok && !(direct == buffered))
     fail("reads differently from a buffer", kind, json_of(direct, kind) + "\n" + json_of(buffered, kind));
@@ -129,9 +132,9 @@ void check_free_form(std::string_view text) {
   const std::string json = json_of(direct, kind);
   reading::TextArena arena_again;
   reading::JsonValue again;
-  if (!read_root(json, arena_again, again, [](reading::EventReader& e, reading::JsonValue& out) {
-        return reading::JsonValue::read(e, out);
-      }, kind)) {
+  if (!read_root(
+          json, arena_again, again,
+          [](reading::EventReader& e, reading::JsonValue& out) { return reading::JsonValue::read(e, out); }, kind)) {
     if (!testing::yaml_changes(json)) fail("its JSON text does not load", kind, json);
     return;
   }
@@ -143,9 +146,10 @@ void check_free_form(std::string_view text) {
 void check_generic(std::string_view text) {
   reading::TextArena arena;
   reading::YamlValue value;
-  read_root(text, arena, value, [](reading::EventReader& e, reading::YamlValue& out) {
-    return reading::YamlValue::read(e, out);
-  }, "generic value");
+  read_root(
+      text, arena, value,
+      [](reading::EventReader& e, reading::YamlValue& out) { return reading::YamlValue::read(e, out); },
+      "generic value");
 }
 
 }  // namespace

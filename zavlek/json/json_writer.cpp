@@ -172,7 +172,9 @@ bool BasicJsonWriter<Out>::begin_struct(const RecordInfo&) {
 }
 
 template <class Out>
-bool BasicJsonWriter<Out>::field(const RecordInfo& info, std::size_t index) { return key(info.keys[index]); }
+bool BasicJsonWriter<Out>::field(const RecordInfo& info, std::size_t index) {
+  return key(info.keys[index]);
+}
 
 template <class Out>
 bool BasicJsonWriter<Out>::end_struct(const RecordInfo&) {

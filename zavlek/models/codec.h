@@ -109,7 +109,9 @@ struct Codec<Text> {
     return true;
   }
   template <class W>
-  static bool write(W& w, const Text& v, std::string_view) { return w.str(v); }
+  static bool write(W& w, const Text& v, std::string_view) {
+    return w.str(v);
+  }
 };
 
 template <>
@@ -122,7 +124,9 @@ struct Codec<bool> {
     return true;
   }
   template <class W>
-  static bool write(W& w, const bool& v, std::string_view) { return w.boolean(v); }
+  static bool write(W& w, const bool& v, std::string_view) {
+    return w.boolean(v);
+  }
 };
 
 template <>
@@ -133,7 +137,9 @@ struct Codec<std::uint32_t> {
     return detail::content_integer(r, c, out, "u32");
   }
   template <class W>
-  static bool write(W& w, const std::uint32_t& v, std::string_view) { return w.u64(v); }
+  static bool write(W& w, const std::uint32_t& v, std::string_view) {
+    return w.u64(v);
+  }
 };
 
 template <>
@@ -144,7 +150,9 @@ struct Codec<std::uint64_t> {
     return detail::content_integer(r, c, out, "u64");
   }
   template <class W>
-  static bool write(W& w, const std::uint64_t& v, std::string_view) { return w.u64(v); }
+  static bool write(W& w, const std::uint64_t& v, std::string_view) {
+    return w.u64(v);
+  }
 };
 
 template <>
@@ -155,7 +163,9 @@ struct Codec<std::int64_t> {
     return detail::content_integer(r, c, out, "i64");
   }
   template <class W>
-  static bool write(W& w, const std::int64_t& v, std::string_view) { return w.i64(v); }
+  static bool write(W& w, const std::int64_t& v, std::string_view) {
+    return w.i64(v);
+  }
 };
 
 template <>
@@ -178,7 +188,9 @@ struct Codec<double> {
     }
   }
   template <class W>
-  static bool write(W& w, const double& v, std::string_view) { return w.f64(v); }
+  static bool write(W& w, const double& v, std::string_view) {
+    return w.f64(v);
+  }
 };
 
 // Any node, read generically. Never written: values of this type are
@@ -186,9 +198,7 @@ struct Codec<double> {
 template <>
 struct Codec<reading::YamlValue> {
   static constexpr std::string_view hint{};
-  static bool read(reading::EventReader& r, reading::YamlValue& out) {
-    return reading::YamlValue::read(r, out);
-  }
+  static bool read(reading::EventReader& r, reading::YamlValue& out) { return reading::YamlValue::read(r, out); }
   static bool read_content(reading::EventReader&, const reading::Content& c, reading::YamlValue& out) {
     out = reading::to_yaml_value(c);
     return true;
@@ -241,8 +251,7 @@ bool read_sequence(reading::EventReader& r, F&& element) {
   if (!e) return false;
   // Forwarded: the anchored node is read by this same instance, not by one
   // more compiled for an lvalue `element`.
-  if (e->kind == EventKind::Alias)
-    return r.follow(*e, [&] { return read_sequence(r, std::forward<F>(element)); });
+  if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return read_sequence(r, std::forward<F>(element)); });
   if (e->is_empty_value()) return true;
   if (e->kind != EventKind::SequenceStart) return reading::fail_invalid_type(r, *e, "a sequence");
   return reading::read_sequence_items(r, *e, element);

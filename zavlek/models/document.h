@@ -34,13 +34,13 @@ std::optional<Loaded<Root>> load_document(std::string_view text, std::string& er
 // kind's records (models/rir/documents.h) and declares this code `extern`
 // with `prefix` extern; the root's unit defines it with `prefix` empty, and
 // every other unit calls it instead of compiling the record tree again.
-#define ZAVLEK_DOCUMENT_CODE(prefix, Root)                                                   \
-  prefix template std::optional<zavlek::models::Loaded<Root>> zavlek::models::load_document<Root>( \
-      std::string_view, std::string&)
-#define ZAVLEK_RECORD_CODE(prefix, R)                                                                   \
-  prefix template bool zavlek::models::read_record<R>(zavlek::reading::EventReader&, R&);              \
-  prefix template bool zavlek::models::write_record<zavlek::json::BasicJsonWriter<std::string>, R>(    \
-      zavlek::json::BasicJsonWriter<std::string>&, const R&, std::string_view);                        \
+#define ZAVLEK_DOCUMENT_CODE(prefix, Root)                                                                          \
+  prefix template std::optional<zavlek::models::Loaded<Root>> zavlek::models::load_document<Root>(std::string_view, \
+                                                                                                  std::string&)
+#define ZAVLEK_RECORD_CODE(prefix, R)                                                                             \
+  prefix template bool zavlek::models::read_record<R>(zavlek::reading::EventReader&, R&);                         \
+  prefix template bool zavlek::models::write_record<zavlek::json::BasicJsonWriter<std::string>, R>(               \
+      zavlek::json::BasicJsonWriter<std::string>&, const R&, std::string_view);                                   \
   prefix template bool zavlek::models::write_record<zavlek::json::BasicJsonWriter<zavlek::json::GrowingText>, R>( \
       zavlek::json::BasicJsonWriter<zavlek::json::GrowingText>&, const R&, std::string_view)
 

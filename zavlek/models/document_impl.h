@@ -14,9 +14,7 @@ std::optional<Loaded<Root>> load_document(std::string_view text, std::string& er
   Loaded<Root> out{std::make_unique<reading::TextArena>(), Root{}};
   reading::ReadError read_error;
   bool ok = reading::read_document(text, *out.arena, out.root, read_error,
-                                   [](reading::EventReader& r, Root& root) {
-                                     return Codec<Root>::read(r, root);
-                                   });
+                                   [](reading::EventReader& r, Root& root) { return Codec<Root>::read(r, root); });
   if (!ok) {
     error = read_error.display();
     return std::nullopt;

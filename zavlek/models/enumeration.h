@@ -82,7 +82,9 @@ template <class E>
 inline constexpr auto enum_names = zavlek_enumeration(E{});
 
 template <class E>
-concept Enumeration = std::is_enum_v<E> && requires(E e) { zavlek_enumeration(e); };
+concept Enumeration = std::is_enum_v<E> && requires(E e) {
+  zavlek_enumeration(e);
+};
 
 // The name of a value, or empty for `Unset` or a code outside the list.
 template <Enumeration E>
@@ -136,13 +138,14 @@ struct Codec<E> {
 
 // Declares enumeration `Name` with its values in code order (see the top of
 // this file). Use at namespace scope.
-#define ZAVLEK_ENUMERATION(Name, ...)                                                               \
-  enum class Name : std::uint8_t { Unset = 0, __VA_ARGS__ };                                        \
-  constexpr auto zavlek_enumeration(Name) {                                                         \
-    constexpr auto names = ::zavlek::models::detail::make_enum_names<                               \
-        ::zavlek::models::detail::count_enum_names(#__VA_ARGS__)>(#Name, #__VA_ARGS__);              \
-    static_assert(::zavlek::models::detail::enum_names_valid(names),                                 \
-                  "enumeration values are distinct upper-case names without explicit codes");       \
-    return names;                                                                                    \
-  }                                                                                                  \
+#define ZAVLEK_ENUMERATION(Name, ...)                                                                         \
+  enum class Name : std::uint8_t { Unset = 0, __VA_ARGS__ };                                                  \
+  constexpr auto zavlek_enumeration(Name) {                                                                   \
+    constexpr auto names =                                                                                    \
+        ::zavlek::models::detail::make_enum_names< ::zavlek::models::detail::count_enum_names(#__VA_ARGS__)>( \
+            #Name, #__VA_ARGS__);                                                                             \
+    static_assert(::zavlek::models::detail::enum_names_valid(names),                                          \
+                  "enumeration values are distinct upper-case names without explicit codes");                 \
+    return names;                                                                                             \
+  }                                                                                                           \
   static_assert(true, "")

@@ -22,9 +22,7 @@ class ValidationError {
   static ValidationError out_of_range(std::string field, std::string message) {
     return ValidationError(Form::OutOfRange, std::move(field), std::move(message));
   }
-  static ValidationError generic(std::string message) {
-    return ValidationError(Form::Generic, {}, std::move(message));
-  }
+  static ValidationError generic(std::string message) { return ValidationError(Form::Generic, {}, std::move(message)); }
 
   Form form() const { return form_; }
   const std::string& field() const { return field_; }

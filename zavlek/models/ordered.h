@@ -28,9 +28,10 @@ namespace zavlek::models {
 // are keyed per process (reading/seeded_hash.h).
 template <class T, class = void>
 struct Identity {
-  static_assert(!requires { T::fields(); } || requires { requires T::kFieldIdentity; },
-                "a record held in a set or used as a map key declares identity() or "
-                "`static constexpr bool kFieldIdentity = true`");
+  static_assert(
+      !requires { T::fields(); } || requires { requires T::kFieldIdentity; },
+      "a record held in a set or used as a map key declares identity() or "
+      "`static constexpr bool kFieldIdentity = true`");
   static std::size_t hash(const T& v) { return value_hash(v); }
   static bool equal(const T& a, const T& b) { return value_equal(a, b); }
 };
@@ -72,8 +73,7 @@ class OrderedSet {
   // inserted.
   bool insert(T v) {
     detail::LazyHash<T, Id> hash{v};
-    std::size_t found =
-        index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
+    std::size_t found = index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
     if (found != base::PositionIndex::npos) return false;
     items_.push_back(std::move(v));
     std::size_t last = items_.size() - 1;
@@ -90,8 +90,7 @@ class OrderedSet {
   // The element equal to `v`, if any.
   const T* find(const T& v) const {
     detail::LazyHash<T, Id> hash{v};
-    std::size_t found =
-        index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
+    std::size_t found = index_.find(items_.size(), hash, [&](std::size_t i) { return Id::equal(items_[i], v); });
     return found == base::PositionIndex::npos ? nullptr : &items_[found];
   }
 
@@ -126,9 +125,8 @@ class OrderedMap {
     }
     entries_.emplace_back(std::move(k), std::move(v));
     std::size_t last = entries_.size() - 1;
-    index_.added(last, [&](std::size_t i) {
-      return i == last ? hash.or_of(entries_[i].first) : Id::hash(entries_[i].first);
-    });
+    index_.added(
+        last, [&](std::size_t i) { return i == last ? hash.or_of(entries_[i].first) : Id::hash(entries_[i].first); });
   }
 
   const V* find(const K& k) const {

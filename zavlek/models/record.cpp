@@ -53,8 +53,8 @@ std::string invalid_length_message(std::size_t length, std::string_view expected
   return m;
 }
 
-bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
-              bool& scalar_event, const reading::Event*& key_event) {
+bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key, bool& scalar_event,
+              const reading::Event*& key_event) {
   using reading::EventKind;
   const reading::Event* e = r.next();
   if (!e) return false;

@@ -19,10 +19,10 @@
 
 #include <array>
 #include <concepts>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -144,8 +144,7 @@ struct table_shape<Fields<E...>> {
   static constexpr std::size_t entries = sizeof...(E);
   static constexpr std::size_t flattened = (std::size_t{0} + ... + std::size_t(is_flattened<E> ? 1 : 0));
   static constexpr std::size_t part = detail::first_flattened(std::array<bool, entries>{is_flattened<E>...});
-  static constexpr auto own =
-      detail::own_positions<entries - flattened>(std::array<bool, entries>{is_flattened<E>...});
+  static constexpr auto own = detail::own_positions<entries - flattened>(std::array<bool, entries>{is_flattened<E>...});
 };
 
 template <class R>
@@ -166,9 +165,8 @@ using part_codec = typename std::decay_t<decltype(get<shape_of<R>::part>(table_o
 // declaration order; stops at the first call that returns false.
 template <class R, class F>
 constexpr bool for_each_entry(F&& f) {
-  return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    return (f(get<I>(table_of<R>)) && ...);
-  }(std::make_index_sequence<shape_of<R>::entries>{});
+  return [&]<std::size_t... I>(std::index_sequence<I...>) { return (f(get<I>(table_of<R>)) && ...); }
+  (std::make_index_sequence<shape_of<R>::entries>{});
 }
 
 // Calls `f(part)` for the flattened part, if any, and returns its result.
@@ -186,7 +184,8 @@ template <class R, class F>
 constexpr bool for_each_field(F&& f) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (f(get<shape_of<R>::own[I]>(table_of<R>), std::integral_constant<std::size_t, I>{}) && ...);
-  }(std::make_index_sequence<field_count<R>>{});
+  }
+  (std::make_index_sequence<field_count<R>>{});
 }
 
 // Calls `f(field)` for the own field at `index` and returns its result
@@ -199,7 +198,8 @@ bool with_field(std::size_t index, F&& f) {
     // the bare `false`.
     static_cast<void>(((index == I ? (ok = f(get<shape_of<R>::own[I]>(table_of<R>)), true) : false) || ...));
     return ok;
-  }(std::make_index_sequence<field_count<R>>{});
+  }
+  (std::make_index_sequence<field_count<R>>{});
 }
 
 // The member a field stands for, and the codec that reads and writes it.
@@ -225,8 +225,9 @@ inline constexpr auto record_keys = [] {
 // true unless its flattened part's keys are known only once read.
 template <class R>
 inline constexpr bool keys_known = [] {
-  if constexpr (has_flattened<R>)
-    return requires { part_codec<R>::keys; };
+  if constexpr (has_flattened<R>) return requires {
+      part_codec<R>::keys;
+    };
   else
     return true;
 }();
@@ -305,8 +306,7 @@ constexpr bool keys_name_members() {
 template <class R>
 constexpr bool optional_fields_hold_optionals() {
   return for_each_field<R>([](const auto& f, auto) {
-    return f.presence != FieldPresence::Optional ||
-           is_std_optional<typename std::decay_t<decltype(f)>::Type>::value;
+    return f.presence != FieldPresence::Optional || is_std_optional<typename std::decay_t<decltype(f)>::Type>::value;
   });
 }
 
@@ -314,7 +314,7 @@ template <class R>
 constexpr bool fields_have_readers() {
   return for_each_field<R>([](const auto& f, auto) {
     using F = std::decay_t<decltype(f)>;
-    return requires(reading::EventReader& r, typename F::Type& v) {
+    return requires(reading::EventReader & r, typename F::Type & v) {
       { F::FieldCodec::read(r, v) } -> std::same_as<bool>;
     };
   });
@@ -381,8 +381,8 @@ std::string duplicate_field_message(std::string_view key);
 // `expected`. `scalar_event` tells whether the key was a scalar event itself
 // (an alias key gives the path element "?"). `key_event` is the event whose
 // position an unknown key reports.
-bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key,
-              bool& scalar_event, const reading::Event*& key_event);
+bool read_key(reading::EventReader& r, std::string_view expected, std::string_view& key, bool& scalar_event,
+              const reading::Event*& key_event);
 
 // Runs `read()`, redacted when T's values are (see redacts_values).
 template <class T, class F>
@@ -413,17 +413,15 @@ bool read_field_content_at(reading::EventReader& r, const reading::Content& c, R
 // settled.
 template <class R>
 bool read_flattened(reading::EventReader& r, CollectedEntries& kept, R& out) {
-  return with_flattened<R>([&](const auto& part) {
-    return std::decay_t<decltype(part)>::PartCodec::read(r, kept, member_of(part, out));
-  });
+  return with_flattened<R>(
+      [&](const auto& part) { return std::decay_t<decltype(part)>::PartCodec::read(r, kept, member_of(part, out)); });
 }
 
 template <class R>
 std::size_t find_key(std::string_view key) {
   const auto& keys = record_keys<R>;
   for (std::size_t i = 0; i < keys.size(); ++i)
-    if (keys[i].size() == key.size() && std::memcmp(keys[i].data(), key.data(), key.size()) == 0)
-      return i;
+    if (keys[i].size() == key.size() && std::memcmp(keys[i].data(), key.data(), key.size()) == 0) return i;
   return keys.size();
 }
 
@@ -523,16 +521,14 @@ bool read_record(reading::EventReader& r, R& out) {
     std::size_t index = detail::find_key<R>(key);
     if (index == field_count<R>) {
       if constexpr (unknown_keys<R> == UnknownKeyPolicy::Reject) {
-        r.fail_at(*key_event,
-                  detail::unknown_field_message(key, record_keys<R>.data(), field_count<R>));
+        r.fail_at(*key_event, detail::unknown_field_message(key, record_keys<R>.data(), field_count<R>));
         return false;
       } else if constexpr (unknown_keys<R> == UnknownKeyPolicy::Skip) {
         if (!r.skip()) return false;
         continue;
       } else {
         // Kept, value buffered, for the record's flattened part.
-        reading::ReadPath p =
-            scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
+        reading::ReadPath p = scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
         reading::Content value;
         bool ok;
         {
@@ -550,8 +546,7 @@ bool read_record(reading::EventReader& r, R& out) {
       return r.attach(start);
     }
     seen |= bit;
-    reading::ReadPath p =
-        scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
+    reading::ReadPath p = scalar_key ? reading::ReadPath::map(r.path(), key) : reading::ReadPath::unknown(r.path());
     bool ok;
     {
       reading::EventReader::PathScope scope(r, p);
@@ -644,8 +639,8 @@ bool write_record(W& w, const R& v, std::string_view hint) {
   } else {
     const RecordInfo& info = record_info<R>;
     std::size_t index = 0;
-    return w.begin_struct(info) &&
-           write_entries(w, v, [&](std::string_view) { return w.field(info, index++); }) && w.end_struct(info);
+    return w.begin_struct(info) && write_entries(w, v, [&](std::string_view) { return w.field(info, index++); }) &&
+           w.end_struct(info);
   }
 }
 

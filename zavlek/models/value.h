@@ -100,7 +100,8 @@ struct Value<std::tuple<T...>> {
   static bool equal(const std::tuple<T...>& a, const std::tuple<T...>& b) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       return (value_equal(std::get<I>(a), std::get<I>(b)) && ...);
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
   }
 };
 

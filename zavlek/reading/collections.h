@@ -44,8 +44,8 @@ bool read_mapping_entries(EventReader& r, const Event& start, Key&& key, Value&&
     // A copy: reading a key that is a collection may give its events back.
     const Event key_event = *r.peek();
     if (!key(key_event)) return r.attach(start);
-    ReadPath p = key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar())
-                                                     : ReadPath::unknown(r.path());
+    ReadPath p =
+        key_event.kind == EventKind::Scalar ? ReadPath::map(r.path(), key_event.scalar()) : ReadPath::unknown(r.path());
     bool ok;
     {
       EventReader::PathScope scope(r, p);

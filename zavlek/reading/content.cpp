@@ -13,9 +13,7 @@ bool read_content(EventReader& r, Content& out);
 bool read_collection(EventReader& r, const Event& start, Content& out) {
   if (start.kind == EventKind::SequenceStart) {
     out.kind = Content::Kind::Seq;
-    return read_sequence_items(r, start, [&](std::size_t) {
-      return read_content(r, out.items.emplace_back());
-    });
+    return read_sequence_items(r, start, [&](std::size_t) { return read_content(r, out.items.emplace_back()); });
   }
   out.kind = Content::Kind::Map;
   return read_mapping_entries(

@@ -29,8 +29,8 @@ struct Content {
   std::int64_t i = 0;   // Int (negative)
   double f = 0.0;       // Float
   std::string_view str;
-  std::vector<Content> items;                         // Seq
-  std::vector<std::pair<Content, Content>> entries;   // Map, in text order, repeats kept
+  std::vector<Content> items;                        // Seq
+  std::vector<std::pair<Content, Content>> entries;  // Map, in text order, repeats kept
 
   // Reads one node at the cursor: scalars typed, collections in full under
   // the nesting budget, aliases followed.

@@ -13,8 +13,7 @@ using Members = std::vector<std::pair<std::string_view, JsonValue>>;
 
 // Sorts by key; of equal keys the one read last stays.
 void sort_members(Members& members) {
-  std::stable_sort(members.begin(), members.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::size_t out = 0;
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
@@ -41,8 +40,7 @@ bool read_json(EventReader& r, JsonValue& out);
 bool read_object_key(EventReader& r, bool first, std::string_view& key) {
   const Event* e = r.next();
   if (!e) return false;
-  if (e->kind == EventKind::Alias)
-    return r.follow(*e, [&] { return read_object_key(r, first, key); });
+  if (e->kind == EventKind::Alias) return r.follow(*e, [&] { return read_object_key(r, first, key); });
   if (e->kind == EventKind::Scalar) {
     key = e->scalar();
     return true;
@@ -75,8 +73,7 @@ bool read_json(EventReader& r, JsonValue& out) {
   bool result;
   const Event* e = begin_any_node(r, out, result, read_json);
   if (!e) return result;
-  if (e->tag_kind == TagKind::Local)
-    return r.fail_at(*e, "invalid type: enum, expected any valid JSON value");
+  if (e->tag_kind == TagKind::Local) return r.fail_at(*e, "invalid type: enum, expected any valid JSON value");
   if (e->kind != EventKind::Scalar) return read_json_collection(r, *e, out);
   TypedScalar t = type_scalar(e->scalar(), e->style, e->tag_kind, false);
   // A scalar is typed the same way as in a buffer, so it converts like one.

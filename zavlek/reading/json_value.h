@@ -25,7 +25,7 @@ struct JsonValue {
   std::int64_t i = 0;   // Int (negative)
   double f = 0.0;       // Float, always finite
   std::string_view str;
-  std::vector<JsonValue> items;                            // Array
+  std::vector<JsonValue> items;                                 // Array
   std::vector<std::pair<std::string_view, JsonValue>> members;  // Object, sorted by key
 
   // From events: any node.

@@ -16,8 +16,7 @@ namespace zavlek::reading {
 // Texts of the result borrow from `text` and `arena`. A failed allocation,
 // libyaml's own included, throws std::bad_alloc.
 template <class Root, class ReadRoot>
-bool read_document(std::string_view text, TextArena& arena, Root& out, ReadError& error,
-                   ReadRoot&& read_root) {
+bool read_document(std::string_view text, TextArena& arena, Root& out, ReadError& error, ReadRoot&& read_root) {
   Loader loader(text, arena);
   YamlDocument doc;
   loader.load_first(doc);

@@ -32,8 +32,7 @@ std::string ReadError::display() const {
         out += ", ";
         out += context_;
       }
-      if (!is_origin(context_mark_) &&
-          (context_mark_.line != mark_.line || context_mark_.column != mark_.column)) {
+      if (!is_origin(context_mark_) && (context_mark_.line != mark_.line || context_mark_.column != mark_.column)) {
         out += " at ";
         append_position(out, context_mark_);
       }

@@ -30,8 +30,8 @@ class ReadError {
     e.path_ = std::move(path);
     return e;
   }
-  static ReadError syntax(std::string problem, TextMark problem_mark, std::uint64_t problem_offset,
-                          std::string context, TextMark context_mark) {
+  static ReadError syntax(std::string problem, TextMark problem_mark, std::uint64_t problem_offset, std::string context,
+                          TextMark context_mark) {
     ReadError e(Kind::Syntax);
     e.text_ = std::move(problem);
     e.mark_ = problem_mark;

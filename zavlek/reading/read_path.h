@@ -17,8 +17,8 @@ struct ReadPath {
   // path below a redacted one is redacted too.
   bool redacted = false;
   const ReadPath* parent = nullptr;
-  std::size_t index = 0;   // Seq
-  std::string_view key;    // Map
+  std::size_t index = 0;  // Seq
+  std::string_view key;   // Map
 
   static ReadPath seq(const ReadPath& parent, std::size_t index) {
     return {Kind::Seq, parent.redacted, &parent, index, {}};

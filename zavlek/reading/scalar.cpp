@@ -57,10 +57,17 @@ IntText scan_int(std::string_view s) {
   unsigned base = 10;
   if (d.size() >= 2 && d[0] == '0') {
     switch (d[1]) {
-      case 'x': base = 16; break;
-      case 'o': base = 8; break;
-      case 'b': base = 2; break;
-      default: break;
+      case 'x':
+        base = 16;
+        break;
+      case 'o':
+        base = 8;
+        break;
+      case 'b':
+        base = 2;
+        break;
+      default:
+        break;
     }
     if (base != 10) {
       d.remove_prefix(2);
@@ -130,8 +137,6 @@ bool set_integer(const IntText& it, TypedScalar& t) {
 
 bool is_inf_word(std::string_view s) { return s == ".inf" || s == ".Inf" || s == ".INF"; }
 bool is_nan_word(std::string_view s) { return s == ".nan" || s == ".NaN" || s == ".NAN"; }
-
-
 
 // The conversion reported "out of range", which covers both overflow and
 // underflow. The decimal magnitude of the text tells them apart: a number
@@ -234,8 +239,16 @@ TypedScalar type_plain(std::string_view text) {
     case '+':
     case '-':
     case '.':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
       return type_number(text);
     default:
       return t;

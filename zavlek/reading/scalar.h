@@ -32,11 +32,11 @@ struct TypedScalar {
   enum class Kind : std::uint8_t {
     Null,
     Bool,
-    UInt,    // non-negative, fits 64 bits: `u`
-    Int,     // negative, fits signed 64 bits: `i`
-    UInt128, // non-negative beyond 64 bits: `u128`
-    Int128,  // negative beyond signed 64 bits: `i128`
-    Float,   // `f`
+    UInt,     // non-negative, fits 64 bits: `u`
+    Int,      // negative, fits signed 64 bits: `i`
+    UInt128,  // non-negative beyond 64 bits: `u128`
+    Int128,   // negative beyond signed 64 bits: `i128`
+    Float,    // `f`
     String,
     // A core tag whose text does not fit it. `expected` holds the expectation
     // ("a boolean", "an integer", "a float" or "null"); the caller reports

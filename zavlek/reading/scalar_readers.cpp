@@ -172,14 +172,12 @@ bool plain_or_tagged_literal(const Event& e, TagKind tag) {
   return e.style == ScalarStyle::Plain || (e.style == ScalarStyle::Literal && e.tag_kind == tag);
 }
 
-
 template <class T>
 bool read_unsigned(EventReader& r, T& out, std::uint64_t max, std::string_view expected) {
   return with_node(r, [&](const Event& e) {
     std::uint64_t v = 0;
     bool overflow = false;
-    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) &&
-        parse_u64(e.scalar(), v, overflow)) {
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) && parse_u64(e.scalar(), v, overflow)) {
       if (v > max) {
         std::string shown;
         describe_integer(r, shown, v);
@@ -206,26 +204,20 @@ bool read_string(EventReader& r, std::string_view& out) {
 
 bool read_bool(EventReader& r, bool& out) {
   return with_node(r, [&](const Event& e) {
-    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Bool) &&
-        parse_bool_word(e.scalar(), out))
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Bool) && parse_bool_word(e.scalar(), out))
       return true;
     return fail_invalid_type(r, e, "a boolean");
   });
 }
 
-bool read_u32(EventReader& r, std::uint32_t& out) {
-  return read_unsigned(r, out, 0xFFFFFFFFull, "u32");
-}
+bool read_u32(EventReader& r, std::uint32_t& out) { return read_unsigned(r, out, 0xFFFFFFFFull, "u32"); }
 
-bool read_u64(EventReader& r, std::uint64_t& out) {
-  return read_unsigned(r, out, ~std::uint64_t{0}, "u64");
-}
+bool read_u64(EventReader& r, std::uint64_t& out) { return read_unsigned(r, out, ~std::uint64_t{0}, "u64"); }
 
 bool read_i64(EventReader& r, std::int64_t& out) {
   return with_node(r, [&](const Event& e) {
     bool overflow = false;
-    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) &&
-        parse_i64(e.scalar(), out, overflow))
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Int) && parse_i64(e.scalar(), out, overflow))
       return true;
     return fail_invalid_type(r, e, "i64");
   });
@@ -233,8 +225,7 @@ bool read_i64(EventReader& r, std::int64_t& out) {
 
 bool read_f64(EventReader& r, double& out) {
   return with_node(r, [&](const Event& e) {
-    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Float) &&
-        parse_float(e.scalar(), out))
+    if (e.kind == EventKind::Scalar && plain_or_tagged_literal(e, TagKind::Float) && parse_float(e.scalar(), out))
       return true;
     return fail_invalid_type(r, e, "f64");
   });

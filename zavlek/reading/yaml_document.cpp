@@ -114,11 +114,16 @@ struct NameHash {
 
 ScalarStyle style_of(yaml_scalar_style_t s) {
   switch (s) {
-    case YAML_SINGLE_QUOTED_SCALAR_STYLE: return ScalarStyle::SingleQuoted;
-    case YAML_DOUBLE_QUOTED_SCALAR_STYLE: return ScalarStyle::DoubleQuoted;
-    case YAML_LITERAL_SCALAR_STYLE: return ScalarStyle::Literal;
-    case YAML_FOLDED_SCALAR_STYLE: return ScalarStyle::Folded;
-    default: return ScalarStyle::Plain;
+    case YAML_SINGLE_QUOTED_SCALAR_STYLE:
+      return ScalarStyle::SingleQuoted;
+    case YAML_DOUBLE_QUOTED_SCALAR_STYLE:
+      return ScalarStyle::DoubleQuoted;
+    case YAML_LITERAL_SCALAR_STYLE:
+      return ScalarStyle::Literal;
+    case YAML_FOLDED_SCALAR_STYLE:
+      return ScalarStyle::Folded;
+    default:
+      return ScalarStyle::Plain;
   }
 }
 
@@ -151,13 +156,10 @@ struct Loader::Impl {
   std::vector<bool> open_anchored;
   std::size_t anchored_depth = 0;
 
-  Impl(std::string_view in, TextArena& a)
-      : input(in), arena(a),
-        cursor(in) {
+  Impl(std::string_view in, TextArena& a) : input(in), arena(a), cursor(in) {
     // libyaml frees what it took when it cannot take all of it.
     if (!yaml_parser_initialize(&parser)) throw std::bad_alloc();
-    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(in.data()),
-                                 in.size());
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(in.data()), in.size());
     yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);
   }
   ~Impl() { yaml_parser_delete(&parser); }
@@ -340,8 +342,7 @@ struct Loader::Impl {
   }
 };
 
-Loader::Loader(std::string_view input, TextArena& arena)
-    : impl_(std::make_unique<Impl>(input, arena)) {}
+Loader::Loader(std::string_view input, TextArena& arena) : impl_(std::make_unique<Impl>(input, arena)) {}
 
 Loader::~Loader() = default;
 

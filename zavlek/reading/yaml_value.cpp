@@ -148,9 +148,7 @@ bool read_generic(EventReader& r, YamlValue& out, bool tagged_already);
 bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
   if (start.kind == EventKind::SequenceStart) {
     out.kind = YamlValue::Kind::Sequence;
-    return read_sequence_items(r, start, [&](std::size_t) {
-      return read_generic(r, out.items.emplace_back(), false);
-    });
+    return read_sequence_items(r, start, [&](std::size_t) { return read_generic(r, out.items.emplace_back(), false); });
   }
   out.kind = YamlValue::Kind::Mapping;
   // Finds a key among the entries read so far; large mappings get a hash
@@ -178,9 +176,8 @@ bool read_collection(EventReader& r, const Event& start, YamlValue& out) {
       [&] {
         auto& entry = out.entries.emplace_back(std::move(key), YamlValue{});
         const std::size_t last = out.entries.size() - 1;
-        index.added(last, [&](std::size_t i) {
-          return i == last && hashed ? key_hash : hash_value(out.entries[i].first);
-        });
+        index.added(last,
+                    [&](std::size_t i) { return i == last && hashed ? key_hash : hash_value(out.entries[i].first); });
         return read_generic(r, entry.second, false);
       });
 }

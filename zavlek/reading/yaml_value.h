@@ -22,11 +22,11 @@ struct YamlValue {
   Kind kind = Kind::Null;
   NumberKind number = NumberKind::UInt;
   bool b = false;
-  std::uint64_t u = 0;   // NumberKind::UInt
-  std::int64_t i = 0;    // NumberKind::Int (negative)
-  double f = 0.0;        // NumberKind::Float
-  std::string_view str;  // String; Tagged: the tag name without its '!'
-  std::vector<YamlValue> items;  // Sequence; Tagged: the one inner value
+  std::uint64_t u = 0;                                   // NumberKind::UInt
+  std::int64_t i = 0;                                    // NumberKind::Int (negative)
+  double f = 0.0;                                        // NumberKind::Float
+  std::string_view str;                                  // String; Tagged: the tag name without its '!'
+  std::vector<YamlValue> items;                          // Sequence; Tagged: the one inner value
   std::vector<std::pair<YamlValue, YamlValue>> entries;  // Mapping, in insertion order
 
   static YamlValue null() { return {}; }

@@ -19,14 +19,14 @@
 namespace zavlek {
 namespace {
 
-using models::Optional;
 using models::Field;
+using models::Optional;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
-using testing::Row;
 using testing::expect_reads;
 using testing::json_of;
 using testing::read_error;
+using testing::Row;
 using testing::value_of;
 
 // Holds the two runs the way the result document does: optional fields,
@@ -67,9 +67,7 @@ class ShapeWriter {
   bool begin_map(std::string_view hint, std::size_t) {
     return hint.empty() ? open("{", "}", false) : open(std::string(hint) + "(", ")", true);
   }
-  bool key(std::string_view k) {
-    return item(stack_.back().named ? std::string(k) + "=" : quoted(k) + ": ");
-  }
+  bool key(std::string_view k) { return item(stack_.back().named ? std::string(k) + "=" : quoted(k) + ": "); }
   bool end_map() { return close(); }
   bool begin_seq(std::size_t) { return open("[", "]", false); }
   bool element() { return item(""); }
@@ -133,7 +131,6 @@ const std::string kHeader = "  start_time: '2024-01-01T00:00:00Z'\n  end_time: 2
 std::string advisor(const std::string& body) { return "advisor:\n" + body; }
 std::string evaluator(const std::string& body) { return "evaluator:\n" + body; }
 
-
 // Errors without a position of their own take the run mapping's.
 const std::string kAtRun = " at line 2 column 3";
 
@@ -150,8 +147,7 @@ TEST(AdvisorRun, ErrorOrderAndPositions) {
       // missing field; it takes the run's position, not the key's.
       {advisor("  config: {}\n  config: {}\n"), "advisor: duplicate field `config`" + kAtRun},
       {advisor("  config: {}\n  config: [x\n"), "advisor: duplicate field `config`" + kAtRun},
-      {advisor("  results: {}\n  provider_issues: []\n  results: ~\n"),
-       "advisor: duplicate field `results`" + kAtRun},
+      {advisor("  results: {}\n  provider_issues: []\n  results: ~\n"), "advisor: duplicate field `results`" + kAtRun},
       {advisor("  provider_issues: []\n  provider_issues: []\n" + kHeader + "  config: {}\n"),
        "advisor: duplicate field `provider_issues`" + kAtRun},
       // Errors inside own values come first, with their own path and position.
@@ -173,17 +169,16 @@ TEST(AdvisorRun, ErrorOrderAndPositions) {
        "advisor: invalid type: integer `123`, expected a string" + kAtRun},
       {advisor("  config: {}\n  start_time:\n  end_time: e\n" + kEnv),
        "advisor: invalid type: unit value, expected a string" + kAtRun},
-      {advisor("  config: {}\n  start_time: true\n"), "advisor: invalid type: boolean `true`, expected a string" + kAtRun},
+      {advisor("  config: {}\n  start_time: true\n"),
+       "advisor: invalid type: boolean `true`, expected a string" + kAtRun},
       {advisor("  config: {}\n  start_time: 1.5\n  start_time: s\n"),
        "advisor: invalid type: floating point `1.5`, expected a string" + kAtRun},
-      {advisor("  config: {}\n  start_time: s\n  start_time: 1.5\n"),
-       "advisor: duplicate field `start_time`" + kAtRun},
+      {advisor("  config: {}\n  start_time: s\n  start_time: 1.5\n"), "advisor: duplicate field `start_time`" + kAtRun},
       {advisor("  config: {}\n" + kHeader + "  environment: {}\n"), "advisor: duplicate field `environment`" + kAtRun},
       {advisor("  config: {}\n  start_time: s\n  end_time: e\n  environment: {rir_version: 1}\n"),
        "advisor: invalid type: integer `1`, expected a string" + kAtRun},
       // Keys of no meaning are buffered and dropped, but must be bufferable.
-      {advisor("  config: {}\n" + kHeader + "  extra: {a: [1, {b: c}], d: &x e}\n  extra: *x\n  Config: 1\n"),
-       "<ok>"},
+      {advisor("  config: {}\n" + kHeader + "  extra: {a: [1, {b: c}], d: &x e}\n  extra: *x\n  Config: 1\n"), "<ok>"},
       {advisor("  config: {}\n" + kHeader + "  extra: [1, !local x]\n"),
        "advisor.extra[1]: untagged and internally tagged enums do not support enum input at line 6 column 14"},
       {advisor("  extra: !local x\n"),
@@ -238,7 +233,8 @@ TEST(EvaluatorRun, ErrorOrderAndPositions) {
        "evaluator.violations: invalid type: string \"x\", expected a sequence at line 2 column 15"},
       {evaluator("  violations: ~\n"),
        "evaluator.violations: invalid type: unit value, expected a sequence at line 2 column 15"},
-      {evaluator("  violations:\n  - rule: r\n    severity: HINT\n    message: m\n    how_to_fix: h\n  -\n  - rule: x\n"),
+      {evaluator(
+           "  violations:\n  - rule: r\n    severity: HINT\n    message: m\n    how_to_fix: h\n  -\n  - rule: x\n"),
        "evaluator.violations[1]: missing field `rule` at line 7 column 4"},
       {evaluator("  violations:\n  - {rule: a, severity: HINT, message: m, how_to_fix: h}\n"
                  "  - {rule: b, severity: HINT, message: m, how_to_fix: h}\n  - rule: c\n    message: m\n"),
@@ -248,7 +244,8 @@ TEST(EvaluatorRun, ErrorOrderAndPositions) {
       {evaluator("  violations:\n  - null\n"),
        "evaluator.violations[0]: invalid type: unit value, expected struct RuleViolation at line 3 column 5"},
       // A violation's error comes before the missing header.
-      {evaluator("  violations: [{rule: r}]\n"), "evaluator.violations[0]: missing field `severity` at line 2 column 16"},
+      {evaluator("  violations: [{rule: r}]\n"),
+       "evaluator.violations[0]: missing field `severity` at line 2 column 16"},
       {evaluator(kHeader + "  start_time: again\n"), "evaluator: duplicate field `start_time`" + kAtRun},
       {evaluator("  start_time: 2024\n  end_time: e\n" + kEnv),
        "evaluator: invalid type: integer `2024`, expected a string" + kAtRun},

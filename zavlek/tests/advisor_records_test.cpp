@@ -31,10 +31,9 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
-using testing::Row;
 using testing::expect_reads;
 using testing::json_of;
-
+using testing::Row;
 
 // --- rule violations ------------------------------------------------------------
 
@@ -105,10 +104,12 @@ TEST(RuleViolation, Errors) {
       {"rule: r\nseverity: error", "invalid Severity value: error"},
       {"rule: r\nseverity: 4", "invalid Severity value: 4"},
       {"rule: r\nseverity: ~", "invalid Severity value: Null"},
-      {kRequired + "license_sources: [DECLARED, 0]", "license_sources: invalid LicenseSource value: 0 at line 5 column 18"},
+      {kRequired + "license_sources: [DECLARED, 0]",
+       "license_sources: invalid LicenseSource value: 0 at line 5 column 18"},
       {kRequired + "license_sources: DECLARED",
        "license_sources: invalid type: string \"DECLARED\", expected a sequence at line 5 column 18"},
-      {kRequired + "license_sources: {a: 1}", "license_sources: invalid type: map, expected a sequence at line 5 column 18"},
+      {kRequired + "license_sources: {a: 1}",
+       "license_sources: invalid type: map, expected a sequence at line 5 column 18"},
       {kRequired + "pkg: 'Maven:x:y'",
        "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'"},
       {kRequired + "license: [MIT]", "license: invalid type: sequence, expected a string at line 5 column 10"},
@@ -117,7 +118,8 @@ TEST(RuleViolation, Errors) {
   // In the evaluator's list: the element's path, and the position of the
   // element's mapping for errors without one of their own.
   expect_reads<Violations>({
-      {"violations:\n- null", "violations[0]: invalid type: unit value, expected struct RuleViolation at line 2 column 3"},
+      {"violations:\n- null",
+       "violations[0]: invalid type: unit value, expected struct RuleViolation at line 2 column 3"},
       {"violations:\n-\n", "violations[0]: missing field `rule` at line 2 column 2"},
       {"violations:\n- " + std::string("{rule: R, severity: 1, message: m, how_to_fix: h}") +
            "\n- rule: x\n  severity: error\n",
@@ -143,15 +145,36 @@ TEST(VulnerabilityReference, Scores) {
     std::optional<double> value;
   };
   for (const Case& c : std::vector<Case>{
-           {"7", 7.0},           {"7.5", 7.5},        {"+7.5", 7.5},       {"-2", -2.0},      {".5", 0.5},
-           {"0", 0.0},           {"-0.0", -0.0},      {"1e3", 1000.0},     {"2.5E-1", 0.25},  {"+1e+2", 100.0},
+           {"7", 7.0},
+           {"7.5", 7.5},
+           {"+7.5", 7.5},
+           {"-2", -2.0},
+           {".5", 0.5},
+           {"0", 0.0},
+           {"-0.0", -0.0},
+           {"1e3", 1000.0},
+           {"2.5E-1", 0.25},
+           {"+1e+2", 100.0},
            {"1.7976931348623157e308", 1.7976931348623157e308},
            {"9007199254740993", 9007199254740992.0},  // an integer text gives its nearest float
-           {".inf", inf},        {".Inf", inf},       {".INF", inf},       {"+.inf", inf},    {"-.inf", -inf},
-           {"-.Inf", -inf},      {"-.INF", -inf},     {".nan", nan},       {".NaN", nan},     {".NAN", nan},
+           {".inf", inf},
+           {".Inf", inf},
+           {".INF", inf},
+           {"+.inf", inf},
+           {"-.inf", -inf},
+           {"-.Inf", -inf},
+           {"-.INF", -inf},
+           {".nan", nan},
+           {".NaN", nan},
+           {".NAN", nan},
            {"!!float |-\n    8.25", 8.25},
-           {"", std::nullopt},   {"~", std::nullopt}, {"null", std::nullopt}, {"Null", std::nullopt},
-           {"NULL", std::nullopt}, {"!!null ~", std::nullopt}, {"!!null Null", std::nullopt},
+           {"", std::nullopt},
+           {"~", std::nullopt},
+           {"null", std::nullopt},
+           {"Null", std::nullopt},
+           {"NULL", std::nullopt},
+           {"!!null ~", std::nullopt},
+           {"!!null Null", std::nullopt},
        }) {
     SCOPED_TRACE(c.score);
     auto ref = value_of<VulnerabilityReference>(std::string("url: u\nscore: ") + c.score + "\n");
@@ -201,9 +224,9 @@ TEST(VulnerabilityReference, FieldsAndJson) {
       "  \"vector\": null\n}";
   for (const char* score : {".nan", ".inf", "-.inf", "~"})
     EXPECT_EQ(json_of(value_of<VulnerabilityReference>(std::string("url: u\nscore: ") + score)), absent) << score;
-  EXPECT_EQ(json_of(value_of<VulnerabilityReference>("url: u\nscore: 0.1")).find("\"score\": 0.1,") !=
-                std::string::npos,
-            true);
+  EXPECT_EQ(
+      json_of(value_of<VulnerabilityReference>("url: u\nscore: 0.1")).find("\"score\": 0.1,") != std::string::npos,
+      true);
   expect_reads<VulnerabilityReference>({
       {"", "missing field `url`"},
       {"score: 1", "missing field `url`"},
@@ -333,8 +356,7 @@ TEST(AdvisorDetails, Capabilities) {
       {"name: n\ncapabilities: [3]", "capabilities: invalid AdvisorCapability value: 3" + at},
       {"name: n\ncapabilities: [defects]", "capabilities: invalid AdvisorCapability value: defects" + at},
       {"name: n\ncapabilities: [DEFECTS, 3]", "capabilities: invalid AdvisorCapability value: 3" + at},
-      {"name: n\ncapabilities: DEFECTS",
-       "capabilities: invalid type: string \"DEFECTS\", expected a sequence" + at},
+      {"name: n\ncapabilities: DEFECTS", "capabilities: invalid type: string \"DEFECTS\", expected a sequence" + at},
       {"name: n\ncapabilities: ''", "capabilities: invalid type: string \"\", expected a sequence" + at},
       {"name: n\ncapabilities: {DEFECTS: 1}", "capabilities: invalid type: map, expected a sequence" + at},
       {"capabilities: []", "missing field `name`"},
@@ -349,7 +371,8 @@ TEST(AdvisorSummary, Reading) {
   auto s = value_of<AdvisorSummary>("start_time: 2024-01-01T00:00:00Z\nend_time: 123\n");
   EXPECT_EQ(s.start_time, "2024-01-01T00:00:00Z");
   EXPECT_EQ(s.end_time, "123");
-  EXPECT_EQ(json_of(s), "{\n  \"start_time\": \"2024-01-01T00:00:00Z\",\n  \"end_time\": \"123\",\n  \"issues\": []\n}");
+  EXPECT_EQ(json_of(s),
+            "{\n  \"start_time\": \"2024-01-01T00:00:00Z\",\n  \"end_time\": \"123\",\n  \"issues\": []\n}");
   auto with_issue = value_of<AdvisorSummary>(
       "start_time: a\nend_time: true\nissues:\n- {timestamp: t, source: OSV, message: m, severity: ERROR}\n");
   EXPECT_EQ(with_issue.end_time, "true");
@@ -359,7 +382,8 @@ TEST(AdvisorSummary, Reading) {
       {"", "missing field `start_time`"},
       {"end_time: e", "missing field `start_time`"},
       {"start_time: s", "missing field `end_time`"},
-      {"start_time: s\nend_time: e\nissues: ~", "issues: invalid type: unit value, expected a sequence at line 3 column 9"},
+      {"start_time: s\nend_time: e\nissues: ~",
+       "issues: invalid type: unit value, expected a sequence at line 3 column 9"},
       {"start_time: s\nend_time: e\nissues: [{}]", "issues[0]: missing field `timestamp` at line 3 column 10"},
       {"start_time: s\nstart_time: t", "duplicate field `start_time`"},
       {"start_time: s\nend_time: e\nerrors: []",
@@ -418,7 +442,8 @@ TEST(AdvisorResult, Reading) {
       {"advisor: {name: n}", "missing field `summary`"},
       {"advisor:\nsummary: {start_time: s, end_time: e}", "advisor: missing field `name` at line 1 column 9"},
       {"advisor: null", "advisor: invalid type: unit value, expected struct AdvisorDetails at line 1 column 10"},
-      {"advisor: {name: n}\nsummary: 5", "summary: invalid type: integer `5`, expected struct AdvisorSummary at line 2 column 10"},
+      {"advisor: {name: n}\nsummary: 5",
+       "summary: invalid type: integer `5`, expected struct AdvisorSummary at line 2 column 10"},
       {"advisor: {name: n}\nsummary: {start_time: s, end_time: e}\ndefects: {}",
        "defects: invalid type: map, expected a sequence at line 3 column 10"},
       {"advisor: {name: n}\nsummary: {start_time: s, end_time: e}\nvulnerabilities: [{id: v}]",
@@ -438,9 +463,10 @@ struct Results {
 };
 
 TEST(AdvisorResults, IdentifierKeyedMap) {
-  auto r = value_of<Results>("results:\n  'Maven:group:artifact:1.0': [" + kResult + "]\n  ':::': []\n"
-                             "  'NPM::x:1': [" + kResult + "]\n  'Maven:group:artifact:1.0': [" + kResult + ", " +
-                             kResult + "]\n");
+  auto r = value_of<Results>("results:\n  'Maven:group:artifact:1.0': [" + kResult +
+                             "]\n  ':::': []\n"
+                             "  'NPM::x:1': [" +
+                             kResult + "]\n  'Maven:group:artifact:1.0': [" + kResult + ", " + kResult + "]\n");
   ASSERT_EQ(r.results.size(), 3u);
   std::vector<std::string> keys;
   for (const auto& [id, list] : r.results) keys.emplace_back(id.text());
@@ -456,7 +482,8 @@ TEST(AdvisorResults, IdentifierKeyedMap) {
       {"results:\n  Maven:group:artifact: []\n", "results: " + bad_id + " at line 2 column 3"},
       {"results:\n  a:b:c:d: []\n  Maven:group:artifact:1.0:x: []\n", "results: " + bad_id + " at line 2 column 3"},
       {"results:\n  [a]: []\n", "results: invalid type: sequence, expected a string at line 2 column 3"},
-      {"results:\n  a:b:c:d: ~\n", "results.a:b:c:d: invalid type: unit value, expected a sequence at line 2 column 12"},
+      {"results:\n  a:b:c:d: ~\n",
+       "results.a:b:c:d: invalid type: unit value, expected a sequence at line 2 column 12"},
       {"results:\n  a:b:c:d:\n  - advisor: {name: n}\n",
        "results.a:b:c:d[0]: missing field `summary` at line 3 column 5"},
   });

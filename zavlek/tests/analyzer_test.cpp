@@ -20,9 +20,9 @@ using namespace models::rir;
 using testing::read_error;
 using testing::value_of;
 
-using testing::Row;
 using testing::expect_reads;
 using testing::json_of;
+using testing::Row;
 
 // Block text of a record's keys, in order.
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -69,7 +69,6 @@ const Entries kProject = {
     {"homepage_url", "''"},
 };
 
-
 TEST(Package, PresenceAndValues) {
   const std::string keys =
       "`id`, `purl`, `cpe`, `authors`, `declared_licenses`, `declared_licenses_processed`, `concluded_license`, "
@@ -86,14 +85,13 @@ TEST(Package, PresenceAndValues) {
       // An error met in the entries comes before a missing key.
       {with(kPackage, {{"id", "-"}, {"is_modified", "yes"}}),
        "is_modified: invalid type: string \"yes\", expected a boolean at line 10 column 14"},
-      {with(kPackage, {{"Description", "x"}}), "unknown field `Description`, expected one of " + keys +
-                                                   " at line 11 column 1"},
+      {with(kPackage, {{"Description", "x"}}),
+       "unknown field `Description`, expected one of " + keys + " at line 11 column 1"},
       {with(kPackage, {{"cpe", "a"}, {"cpe", "b"}}), "<ok>"},
       {with(kPackage, {}) + "cpe: a\ncpe: [b\n", "duplicate field `cpe`"},
       {with(kPackage, {{"id", "Maven:org.example:lib"}}),
        "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'"},
-      {with(kPackage, {{"purl", "pkg:maven/lib"}}),
-       "purl: The namespace field must be present at line 2 column 7"},
+      {with(kPackage, {{"purl", "pkg:maven/lib"}}), "purl: The namespace field must be present at line 2 column 7"},
       {with(kPackage, {{"purl", "~"}}), "purl: URL scheme must be pkg at line 2 column 7"},
       {with(kPackage, {{"purl", "[x]"}}), "purl: invalid type: sequence, expected A PURL string at line 2 column 7"},
       {with(kPackage, {{"source_code_origins", "[VCS, 2, VCS]"}}), "<ok>"},
@@ -197,8 +195,7 @@ TEST(Package, SetKeepsTheFirstOfEachId) {
   EXPECT_EQ(set[1].purl.name(), "A");
   // The dropped element is still read whole; an error in it fails, and the
   // index counts the duplicates.
-  EXPECT_EQ(read_error<Packages>(package_line("NPM::a:1", "pkg:npm/a@1") +
-                                 package_line("NPM::a:1", "pkg:deb/a@1")),
+  EXPECT_EQ(read_error<Packages>(package_line("NPM::a:1", "pkg:npm/a@1") + package_line("NPM::a:1", "pkg:deb/a@1")),
             ".[1].purl: Unsupported package type at line 2 column 26");
   EXPECT_EQ(read_error<Packages>(package_line("NPM::a:1", "pkg:npm/a@1") + package_line("NPM::a:1", "pkg:npm/a@1") +
                                  package_line("NPM::b:1", "pkg:npm/b@1", ", colour: red")),
@@ -222,8 +219,8 @@ TEST(Project, PresenceAndValues) {
       {"id: a:b:c:d\n", "missing field `definition_file_path`"},
       {with(kProject, {{"vcs", "-"}, {"homepage_url", "-"}}), "missing field `vcs`"},
       {with(kProject, {{"homepage_url", "-"}}), "missing field `homepage_url`"},
-      {with(kProject, {{"scopeNames", "[a]"}}), "unknown field `scopeNames`, expected one of " + keys +
-                                                    " at line 8 column 1"},
+      {with(kProject, {{"scopeNames", "[a]"}}),
+       "unknown field `scopeNames`, expected one of " + keys + " at line 8 column 1"},
       {with(kProject, {{"scopes", "~"}}), "scopes: invalid type: unit value, expected a sequence at line 8 column 9"},
       {with(kProject, {{"scopes", "[{name: a}, {name: a, dependencies: [{id: x}]}]"}}),
        "scopes[1].dependencies[0]: missing field `linkage` at line 8 column 46"},
@@ -264,16 +261,18 @@ TEST(Project, PresenceAndValues) {
   "scope_names": null
 })");
 
-  for (const char* none : {"", "~"}) EXPECT_FALSE(value_of<Project>(with(kProject, {{"scope_names", none}})).scope_names);
+  for (const char* none : {"", "~"})
+    EXPECT_FALSE(value_of<Project>(with(kProject, {{"scope_names", none}})).scope_names);
   auto empty = value_of<Project>(with(kProject, {{"scope_names", "[]"}})).scope_names;
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
   EXPECT_EQ(value_of<Project>(with(kProject, {{"scope_names", "[compile, compile, test]"}})).scope_names->size(), 2u);
   EXPECT_EQ(value_of<Project>(with(kProject, {{"description", "~"}})).description, "~");
 
-  auto scopes = value_of<Project>(with(kProject, {{"scopes", "[{name: test, dependencies: [{id: a, linkage: 1}]}, "
-                                                             "{name: test, dependencies: [{id: b, linkage: 1}]}, "
-                                                             "{name: compile}]"}}))
+  auto scopes = value_of<Project>(with(kProject, {{"scopes",
+                                                   "[{name: test, dependencies: [{id: a, linkage: 1}]}, "
+                                                   "{name: test, dependencies: [{id: b, linkage: 1}]}, "
+                                                   "{name: compile}]"}}))
                     .scopes;
   ASSERT_EQ(scopes.size(), 2u);
   EXPECT_EQ(scopes[0].dependencies[0].id, "a");
@@ -282,15 +281,19 @@ TEST(Project, PresenceAndValues) {
 
 TEST(Project, SetKeepsTheFirstOfEachId) {
   using Projects = models::OrderedSet<Project>;
-  std::string a = "- {id: 'Maven:g:a:1', definition_file_path: a/pom.xml, declared_licenses: [], "
-                  "declared_licenses_processed: {}, vcs: {revision: r}, vcs_processed: {revision: r}, homepage_url: ''}\n";
-  std::string a2 = "- {id: 'Maven:g:a:1', definition_file_path: b/pom.xml, declared_licenses: [], "
-                   "declared_licenses_processed: {}, vcs: {revision: r}, vcs_processed: {revision: r}, homepage_url: ''}\n";
+  std::string a =
+      "- {id: 'Maven:g:a:1', definition_file_path: a/pom.xml, declared_licenses: [], "
+      "declared_licenses_processed: {}, vcs: {revision: r}, vcs_processed: {revision: r}, homepage_url: ''}\n";
+  std::string a2 =
+      "- {id: 'Maven:g:a:1', definition_file_path: b/pom.xml, declared_licenses: [], "
+      "declared_licenses_processed: {}, vcs: {revision: r}, vcs_processed: {revision: r}, homepage_url: ''}\n";
   auto set = value_of<Projects>(a + a2);
   ASSERT_EQ(set.size(), 1u);
   EXPECT_EQ(set[0].definition_file_path, "a/pom.xml");
-  EXPECT_EQ(read_error<Projects>(a + "- {id: 'Maven:g:a:1'}\n"), ".[1]: missing field `definition_file_path` at line 2 column 3");
-  EXPECT_EQ(read_error<Projects>("- ~\n"), ".[0]: invalid type: unit value, expected struct Project at line 1 column 3");
+  EXPECT_EQ(read_error<Projects>(a + "- {id: 'Maven:g:a:1'}\n"),
+            ".[1]: missing field `definition_file_path` at line 2 column 3");
+  EXPECT_EQ(read_error<Projects>("- ~\n"),
+            ".[0]: invalid type: unit value, expected struct Project at line 1 column 3");
 }
 
 TEST(ScopesAndReferences, Reading) {
@@ -300,11 +303,14 @@ TEST(ScopesAndReferences, Reading) {
       {"dependencies: []\n", "missing field `name`"},
       {"name: s\nscope: x\n", "unknown field `scope`, expected `name` or `dependencies` at line 2 column 1"},
       {"name: s\ndependencies: ~\n", "dependencies: invalid type: unit value, expected a sequence at line 2 column 15"},
-      {"name: s\ndependencies: ''\n", "dependencies: invalid type: string \"\", expected a sequence at line 2 column 15"},
+      {"name: s\ndependencies: ''\n",
+       "dependencies: invalid type: string \"\", expected a sequence at line 2 column 15"},
       {"name: s\ndependencies:\n  - {}\n", "dependencies[0]: missing field `id` at line 3 column 5"},
       {"name: s\ndependencies:\n  - id: x\n", "dependencies[0]: missing field `linkage` at line 3 column 5"},
-      {"name: s\ndependencies:\n  - id: x\n    linkage:\n", "dependencies[0]: invalid PackageLinkage value: Null at line 3 column 5"},
-      {"name: s\ndependencies:\n  - id: x\n    linkage: 5\n", "dependencies[0]: invalid PackageLinkage value: 5 at line 3 column 5"},
+      {"name: s\ndependencies:\n  - id: x\n    linkage:\n",
+       "dependencies[0]: invalid PackageLinkage value: Null at line 3 column 5"},
+      {"name: s\ndependencies:\n  - id: x\n    linkage: 5\n",
+       "dependencies[0]: invalid PackageLinkage value: 5 at line 3 column 5"},
       {"name: s\ndependencies:\n  - id: x\n    linkage: 1\n    linkage: 1\n",
        "dependencies[0]: duplicate field `linkage` at line 3 column 5"},
       {"name: s\ndependencies:\n  - {id: x, linkage: 1, scope: y}\n",
@@ -319,7 +325,8 @@ TEST(ScopesAndReferences, Reading) {
       "dependencies:\n"
       "  - {id: 42, linkage: 2, dependencies: [{id: 'a:b:c', linkage: PROJECT_STATIC}, {id: a, linkage: 1}]}\n"
       "  - {id: 42, linkage: 1, dependencies: [{id: lost, linkage: 1}]}\n"
-      "  - {id: null, linkage: DYNAMIC, dependencies: [{id: a, linkage: 1}, {id: A, linkage: 1}, {id: a, linkage: 2}]}\n");
+      "  - {id: null, linkage: DYNAMIC, dependencies: [{id: a, linkage: 1}, {id: A, linkage: 1}, {id: a, linkage: "
+      "2}]}\n");
   EXPECT_EQ(s.name, "~");
   ASSERT_EQ(s.dependencies.size(), 2u);
   const PackageReference& first = s.dependencies[0];
@@ -333,8 +340,9 @@ TEST(ScopesAndReferences, Reading) {
   EXPECT_EQ(second.dependencies[0].linkage, PackageLinkage::DYNAMIC);
   EXPECT_TRUE(value_of<Scope>("name: s\ndependencies:\n").dependencies.empty());
 
-  EXPECT_EQ(json_of(value_of<Scope>("name: s\ndependencies: [{id: x, linkage: 3, dependencies: [{id: y, linkage: 1}]}]")),
-            R"({
+  EXPECT_EQ(
+      json_of(value_of<Scope>("name: s\ndependencies: [{id: x, linkage: 3, dependencies: [{id: y, linkage: 1}]}]")),
+      R"({
   "name": "s",
   "dependencies": [
     {
@@ -358,7 +366,8 @@ TEST(ScopesAndReferences, Reading) {
 // one line.
 std::string scope_tree(int depth) {
   std::string text = "{name: s, dependencies: [";
-  for (int i = 0; i < depth; ++i) text += "{id: r" + std::to_string(i) + ", linkage: 1" + (i + 1 < depth ? ", dependencies: [" : "");
+  for (int i = 0; i < depth; ++i)
+    text += "{id: r" + std::to_string(i) + ", linkage: 1" + (i + 1 < depth ? ", dependencies: [" : "");
   for (int i = 0; i < depth; ++i) text += i == 0 ? "}" : "]}";
   return text + "]}";
 }
@@ -389,8 +398,7 @@ TEST(DependencyGraph, Reading) {
       {"", "<ok>"},
       {"{}", "<ok>"},
       {"nodes: [{}, {pkg: 3}, {pkg: ~, fragment: 2, linkage: 4}]", "<ok>"},
-      {"extra: 1",
-       "unknown field `extra`, expected one of `packages`, `scope_roots`, `scopes`, `nodes`, `edges`"},
+      {"extra: 1", "unknown field `extra`, expected one of `packages`, `scope_roots`, `scopes`, `nodes`, `edges`"},
       {"packages: ['a:b:c']",
        "packages: Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' at line 1 "
        "column 11"},
@@ -414,8 +422,7 @@ TEST(DependencyGraph, Reading) {
       {"scope_roots: [{pkg: 0, issues: [], dependencies: [{pkg: 1}]}]",
        "scope_roots[0].dependencies[0]: missing field `issues` at line 1 column 51"},
       {"scopes: {compile: [{root: 2, extra: [x, {y: z}]}]}", "<ok>"},
-      {"scopes: {compile: [{root: 2, root: 3}]}",
-       "scopes.compile[0]: duplicate field `root` at line 1 column 20"},
+      {"scopes: {compile: [{root: 2, root: 3}]}", "scopes.compile[0]: duplicate field `root` at line 1 column 20"},
       {"scopes: {compile: [{fragment: 1}]}", "scopes.compile[0]: missing field `root` at line 1 column 20"},
       {"scopes: {compile: ~}", "scopes.compile: invalid type: unit value, expected a sequence at line 1 column 19"},
       {"scopes: []", "scopes: invalid type: sequence, expected a map at line 1 column 9"},
@@ -510,7 +517,8 @@ TEST(DependencyGraph, DeepScopeRoots) {
   // The graph and scope_roots take two levels, each reference two more.
   auto tree = [](int depth) {
     std::string text = "{scope_roots: [";
-    for (int i = 0; i < depth; ++i) text += "{pkg: " + std::to_string(i) + ", issues: []" + (i + 1 < depth ? ", dependencies: [" : "");
+    for (int i = 0; i < depth; ++i)
+      text += "{pkg: " + std::to_string(i) + ", issues: []" + (i + 1 < depth ? ", dependencies: [" : "");
     for (int i = 0; i < depth; ++i) text += i == 0 ? "}" : "]}";
     return text + "]}";
   };
@@ -577,7 +585,8 @@ TEST(AnalyzerConfiguration, DefaultsAndValues) {
   // A present list replaces the default, however short.
   for (const char* empty : {"enabled_package_managers:", "enabled_package_managers: []"})
     EXPECT_TRUE(value_of<AnalyzerConfiguration>(empty).enabled_package_managers.empty()) << empty;
-  auto some = value_of<AnalyzerConfiguration>("enabled_package_managers: [NPM, 123, NPM]\ndisabled_package_managers: []");
+  auto some =
+      value_of<AnalyzerConfiguration>("enabled_package_managers: [NPM, 123, NPM]\ndisabled_package_managers: []");
   EXPECT_EQ(some.enabled_package_managers, (std::vector<Text>{"NPM", "123", "NPM"}));
   ASSERT_TRUE(some.disabled_package_managers);
   EXPECT_TRUE(some.disabled_package_managers->empty());
@@ -587,7 +596,8 @@ TEST(AnalyzerConfiguration, DefaultsAndValues) {
     EXPECT_FALSE(c.package_managers) << none;
   }
   auto managers = value_of<AnalyzerConfiguration>(
-      "package_managers:\n  NPM:\n  Gradle: {options: {a: 1}}\n  Gradle: {options: {legacyPeerDeps: true, depth: 3}}\n");
+      "package_managers:\n  NPM:\n  Gradle: {options: {a: 1}}\n  Gradle: {options: {legacyPeerDeps: true, depth: "
+      "3}}\n");
   ASSERT_TRUE(managers.package_managers);
   ASSERT_EQ(managers.package_managers->size(), 2u);
   const auto* npm = managers.package_managers->find("NPM");

@@ -36,11 +36,9 @@ using testing::One;
 using testing::read_error;
 using testing::value_of;
 
-
 template <class T>
 using Buffered = One<T, BufferedCodec<T>>;
 using TextMap = OrderedMap<Text, Text>;
-
 
 TEST(Buffered, StricterThanDirect) {
   struct Row {
@@ -56,9 +54,11 @@ TEST(Buffered, StricterThanDirect) {
            Row{"'5'", ok, ok, "v: invalid type: string \"5\", expected u32 at line 1 column 4",
                "invalid type: string \"5\", expected u32"},
            Row{"", ok, "invalid type: unit value, expected a string",
-               "v: invalid type: unit value, expected u32 at line 1 column 3", "invalid type: unit value, expected u32"},
+               "v: invalid type: unit value, expected u32 at line 1 column 3",
+               "invalid type: unit value, expected u32"},
            Row{"~", ok, "invalid type: unit value, expected a string",
-               "v: invalid type: unit value, expected u32 at line 1 column 4", "invalid type: unit value, expected u32"},
+               "v: invalid type: unit value, expected u32 at line 1 column 4",
+               "invalid type: unit value, expected u32"},
            Row{"true", ok, "invalid type: boolean `true`, expected a string",
                "v: invalid type: boolean `true`, expected u32 at line 1 column 4",
                "invalid type: boolean `true`, expected u32"},
@@ -171,8 +171,7 @@ TEST(Buffered, Mappings) {
   EXPECT_EQ(read_error<Buffered<Vcs>>("v:"), "invalid type: unit value, expected struct Vcs");
   EXPECT_EQ(read_error<Buffered<Vcs>>("v: x"), "invalid type: string \"x\", expected struct Vcs");
   EXPECT_FALSE(value_of<Buffered<Single>>("v: {only: ~}").v.only);
-  EXPECT_EQ(read_error<Buffered<TextMap>>("v: {a: 1}"),
-            "invalid type: integer `1`, expected a string");
+  EXPECT_EQ(read_error<Buffered<TextMap>>("v: {a: 1}"), "invalid type: integer `1`, expected a string");
   auto m = value_of<Buffered<TextMap>>("v: {PATH: a, PATH: b}").v;
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(*m.find("PATH"), "b");
@@ -204,10 +203,22 @@ TEST(Enumerations, ReadByNameOrCode) {
     const char* value;
     const char* shown;
   };
-  for (const Row& row : {Row{"0", "0"}, Row{"4", "4"}, Row{"-1", "-1"}, Row{"1.0", "1.0"}, Row{"2.5e0", "2.5"},
-                         Row{"1e3", "1000.0"}, Row{".nan", ".nan"}, Row{"-.inf", "-.inf"}, Row{"hint", "hint"},
-                         Row{"Warning", "Warning"}, Row{"' HINT'", " HINT"}, Row{"'1'", "1"}, Row{"FATAL", "FATAL"},
-                         Row{"", "Null"}, Row{"~", "Null"}, Row{"true", "Bool(true)"},
+  for (const Row& row : {Row{"0", "0"},
+                         Row{"4", "4"},
+                         Row{"-1", "-1"},
+                         Row{"1.0", "1.0"},
+                         Row{"2.5e0", "2.5"},
+                         Row{"1e3", "1000.0"},
+                         Row{".nan", ".nan"},
+                         Row{"-.inf", "-.inf"},
+                         Row{"hint", "hint"},
+                         Row{"Warning", "Warning"},
+                         Row{"' HINT'", " HINT"},
+                         Row{"'1'", "1"},
+                         Row{"FATAL", "FATAL"},
+                         Row{"", "Null"},
+                         Row{"~", "Null"},
+                         Row{"true", "Bool(true)"},
                          Row{"[1]", "Sequence [Number(1)]"},
                          Row{"[1, a]", "Sequence [Number(1), String(\"a\")]"},
                          Row{"{a: 1, 2: ~, true: b}", "Mapping {\"a\": Number(1), 2: Null, true: String(\"b\")}"},
@@ -258,9 +269,10 @@ TEST(FreeForm, ObjectsSortedLaterWins) {
   EXPECT_EQ(v.members[1].second.u, 3u);
   json::JsonWriter w;
   models::write(w, value_of<One<JsonValue>>("v: {z: .inf, 1: -2, true: [.nan, 1e3, x, '5', ~, -0.0], é: {}}").v);
-  EXPECT_EQ(w.take(),
-            "{\n  \"1\": -2,\n  \"true\": [\n    null,\n    1000.0,\n    \"x\",\n    \"5\",\n    null,\n    -0.0\n  ],\n"
-            "  \"z\": null,\n  \"é\": {}\n}");
+  EXPECT_EQ(
+      w.take(),
+      "{\n  \"1\": -2,\n  \"true\": [\n    null,\n    1000.0,\n    \"x\",\n    \"5\",\n    null,\n    -0.0\n  ],\n"
+      "  \"z\": null,\n  \"é\": {}\n}");
   EXPECT_EQ(read_error<One<JsonValue>>("v: {[a]: 1}"),
             "v: invalid type: sequence, expected a string key at line 1 column 5");
   EXPECT_EQ(read_error<One<JsonValue>>("v: {a: 1, [a]: 1}"),
@@ -275,9 +287,9 @@ TEST(FreeForm, ObjectsSortedLaterWins) {
   EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {[a]: 1}"), "invalid type: sequence, expected a string key");
   EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {a: 1, true: b}"), "invalid type: boolean `true`, expected a string");
   EXPECT_EQ(read_error<Buffered<JsonValue>>("v: {a: 1, [a]: 1}"), "invalid type: sequence, expected a string");
-  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: [{a: 1}, {b: 2, 3: c}]"), "invalid type: integer `3`, expected a string");
-  EXPECT_EQ(value_of<Buffered<JsonValue>>("v: {b: 1, a: 2, b: [3]}").v.members[1].second.kind,
-            JsonValue::Kind::Array);
+  EXPECT_EQ(read_error<Buffered<JsonValue>>("v: [{a: 1}, {b: 2, 3: c}]"),
+            "invalid type: integer `3`, expected a string");
+  EXPECT_EQ(value_of<Buffered<JsonValue>>("v: {b: 1, a: 2, b: [3]}").v.members[1].second.kind, JsonValue::Kind::Array);
 }
 
 using models::rir::OptionalStringFromScalar;
@@ -290,11 +302,11 @@ TEST(Coercion, OptionalStringFromScalar) {
     const char* value;
     std::optional<std::string> expected;
   };
-  for (const Row& row : {Row{"10-20", "10-20"}, Row{"\"10\"", "10"}, Row{"10", "10"}, Row{"010", "010"},
-                         Row{"1.50", "1.5"}, Row{"1e3", "1000.0"}, Row{".NaN", ".nan"}, Row{"-.inf", "-.inf"},
-                         Row{"0x10", "16"}, Row{"+5", "5"}, Row{"true", "true"}, Row{"\"\"", std::nullopt},
-                         Row{"~", std::nullopt}, Row{"", std::nullopt}, Row{"1e20", "1e20"},
-                         Row{"0.000123", "0.000123"}}) {
+  for (const Row& row :
+       {Row{"10-20", "10-20"}, Row{"\"10\"", "10"}, Row{"10", "10"}, Row{"010", "010"}, Row{"1.50", "1.5"},
+        Row{"1e3", "1000.0"}, Row{".NaN", ".nan"}, Row{"-.inf", "-.inf"}, Row{"0x10", "16"}, Row{"+5", "5"},
+        Row{"true", "true"}, Row{"\"\"", std::nullopt}, Row{"~", std::nullopt}, Row{"", std::nullopt},
+        Row{"1e20", "1e20"}, Row{"0.000123", "0.000123"}}) {
     SCOPED_TRACE(row.value);
     auto got = value_of<Lines>(std::string("v: ") + row.value + "\n").v;
     ASSERT_EQ(got.has_value(), row.expected.has_value());

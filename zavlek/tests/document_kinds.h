@@ -19,8 +19,8 @@
 
 namespace zavlek::testing {
 
-using DocumentKinds = std::tuple<models::rir::LicenseClassifications, models::rir::RepositoryConfiguration,
-                                 models::rir::RirResult>;
+using DocumentKinds =
+    std::tuple<models::rir::LicenseClassifications, models::rir::RepositoryConfiguration, models::rir::RirResult>;
 
 // The kind's name in lower case with '_' before each inner capital, like its
 // source module: "LicenseClassifications" gives "license_classifications".

@@ -103,10 +103,8 @@ struct Finding {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{
-        Field<&Finding::license>{"license", Required},
-        Field<&Finding::location>{"location", Required},
-        Field<&Finding::score>{"score", models::Optional},
-        Field<&Finding::notes>{"notes", Defaulted},
+        Field<&Finding::license>{"license", Required},     Field<&Finding::location>{"location", Required},
+        Field<&Finding::score>{"score", models::Optional}, Field<&Finding::notes>{"notes", Defaulted},
         Field<&Finding::extra>{"extra", Defaulted},
     };
   }
@@ -125,19 +123,44 @@ TEST(Identity, FieldIdentityKeepsEveryDistinctElement) {
   const std::string loc2 = "location: {path: a, start_line: 3, end_line: 4}";
   auto doc = testing::value_of<Findings>(
       "findings:\n"
-      "- {license: MIT, " + loc + "}\n"
-      "- {license: MIT, " + loc2 + "}\n"                               // other place: kept
-      "- {license: MIT, " + loc + "}\n"                                // equal: dropped
-      "- {license: MIT, " + loc + ", score: .nan}\n"                   // a score: kept
-      "- {license: MIT, " + loc + ", score: .nan}\n"                   // NaN equals itself: dropped
-      "- {license: MIT, " + loc + ", score: 0.0}\n"                    // kept
-      "- {license: MIT, " + loc + ", score: -0.0}\n"                   // other bits: kept
-      "- {license: MIT, " + loc + ", notes: [x, y]}\n"                 // kept
-      "- {license: MIT, " + loc + ", notes: [y, x]}\n"                 // list order matters: kept
-      "- {license: MIT, " + loc + ", extra: {k: {b: 1, a: [2]}}}\n"    // kept
-      "- {license: MIT, " + loc + ", extra: {k: {a: [2], b: 1}}}\n"    // same object: dropped
-      "- {license: MIT, " + loc + ", extra: {k: {a: [2.0], b: 1}}}\n"  // float, not integer: kept
-      "- {license: Apache-2.0, " + loc + "}\n");
+      "- {license: MIT, " +
+      loc +
+      "}\n"
+      "- {license: MIT, " +
+      loc2 +
+      "}\n"  // other place: kept
+      "- {license: MIT, " +
+      loc +
+      "}\n"  // equal: dropped
+      "- {license: MIT, " +
+      loc +
+      ", score: .nan}\n"  // a score: kept
+      "- {license: MIT, " +
+      loc +
+      ", score: .nan}\n"  // NaN equals itself: dropped
+      "- {license: MIT, " +
+      loc +
+      ", score: 0.0}\n"  // kept
+      "- {license: MIT, " +
+      loc +
+      ", score: -0.0}\n"  // other bits: kept
+      "- {license: MIT, " +
+      loc +
+      ", notes: [x, y]}\n"  // kept
+      "- {license: MIT, " +
+      loc +
+      ", notes: [y, x]}\n"  // list order matters: kept
+      "- {license: MIT, " +
+      loc +
+      ", extra: {k: {b: 1, a: [2]}}}\n"  // kept
+      "- {license: MIT, " +
+      loc +
+      ", extra: {k: {a: [2], b: 1}}}\n"  // same object: dropped
+      "- {license: MIT, " +
+      loc +
+      ", extra: {k: {a: [2.0], b: 1}}}\n"  // float, not integer: kept
+      "- {license: Apache-2.0, " +
+      loc + "}\n");
   std::vector<std::string> shown;
   for (const auto& f : doc.findings)
     shown.push_back(std::string(f.license) + "/" + std::to_string(f.location.start_line) + "/" +

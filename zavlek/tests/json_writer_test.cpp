@@ -1,12 +1,12 @@
 // The pretty JSON text writer: layout, string escapes, scalars.
+#include "json/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include "json/json_writer.h"
 
 namespace zavlek {
 namespace {
@@ -177,12 +177,10 @@ TEST(JsonWriter, Floats) {
     double value;
     std::string_view text;
   } cases[] = {
-      {3.0, "3.0"},       {0.5, "0.5"},        {1e16, "1e+16"},  {2.5e-7, "2.5e-7"},
-      {-0.0, "-0.0"},     {inf, "null"},       {-inf, "null"},
-      {std::numeric_limits<double>::quiet_NaN(), "null"},
+      {3.0, "3.0"},   {0.5, "0.5"},  {1e16, "1e+16"}, {2.5e-7, "2.5e-7"},
+      {-0.0, "-0.0"}, {inf, "null"}, {-inf, "null"},  {std::numeric_limits<double>::quiet_NaN(), "null"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(scalar_text([&](JsonWriter& w) { return w.f64(c.value); }), c.text) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(scalar_text([&](JsonWriter& w) { return w.f64(c.value); }), c.text) << c.text;
 }
 
 TEST(JsonWriter, StringEscapes) {
@@ -215,15 +213,26 @@ TEST(JsonWriter, EscapesAnywhereInLongTexts) {
   const struct {
     std::string_view special;
     std::string_view json;
-  } specials[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string_view("\0", 1), "\\u0000"},
-                  {"\x1f", "\\u001f"}, {"\x20", " "}, {"\x21", "!"}, {"\x23", "#"}, {"\x5b", "["},
-                  {"\x5d", "]"}, {"\x7f", "\x7f"}, {"\xc3\xa9", "\xc3\xa9"}, {"\xe2\x82\xac", "\xe2\x82\xac"}};
+  } specials[] = {{"\"", "\\\""},
+                  {"\\", "\\\\"},
+                  {"\n", "\\n"},
+                  {std::string_view("\0", 1), "\\u0000"},
+                  {"\x1f", "\\u001f"},
+                  {"\x20", " "},
+                  {"\x21", "!"},
+                  {"\x23", "#"},
+                  {"\x5b", "["},
+                  {"\x5d", "]"},
+                  {"\x7f", "\x7f"},
+                  {"\xc3\xa9", "\xc3\xa9"},
+                  {"\xe2\x82\xac", "\xe2\x82\xac"}};
   for (const auto& c : specials) {
     for (std::size_t at = 0; at < 20; ++at) {
       const std::string before(at, 'a');
       const std::string after(19 - at, 'b');
       const std::string text = before + std::string(c.special) + after;
-      EXPECT_EQ(quoted(std::string_view(text)), "\"" + before + std::string(c.json) + after + "\"") << c.json << " at " << at;
+      EXPECT_EQ(quoted(std::string_view(text)), "\"" + before + std::string(c.json) + after + "\"")
+          << c.json << " at " << at;
     }
   }
   EXPECT_EQ(quoted("0123456789abcdef\"\"0123456789abcdef\t"), R"("0123456789abcdef\"\"0123456789abcdef\t")");
@@ -317,8 +326,7 @@ bool write_mixed(W& w) {
     text.append(static_cast<std::size_t>(k % 7), static_cast<char>('a' + k % 26));
     text += k % 5 == 0 ? "\"\n\x01" : "";
     if (!w.element() || !w.begin_map("", 3) || !w.key(text) || !w.str(text) || !w.key("n") || !w.i64(-k) ||
-        !w.key("f") || !w.f64(k % 3 == 0 ? 1.0 / (k + 1) : std::numeric_limits<double>::quiet_NaN()) ||
-        !w.end_map()) {
+        !w.key("f") || !w.f64(k % 3 == 0 ? 1.0 / (k + 1) : std::numeric_limits<double>::quiet_NaN()) || !w.end_map()) {
       return false;
     }
   }

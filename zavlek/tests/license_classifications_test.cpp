@@ -1,4 +1,6 @@
 // The license-classifications document: reading, validation and JSON text.
+#include "models/rir/license_classifications.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -6,7 +8,6 @@
 
 #include "json/json_writer.h"
 #include "models/document.h"
-#include "models/rir/license_classifications.h"
 #include "tests/test_util.h"
 
 namespace zavlek {

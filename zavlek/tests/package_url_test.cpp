@@ -1,4 +1,6 @@
 // Package URLs read from YAML and written back as canonical text.
+#include "models/rir/package_url.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -6,7 +8,6 @@
 
 #include "json/json_writer.h"
 #include "models/record.h"
-#include "models/rir/package_url.h"
 #include "tests/test_util.h"
 
 namespace zavlek {

@@ -1,6 +1,8 @@
 // Messages quote input values up to a bound: a longer value is cut, with the
 // count of what was left out, so neither one huge scalar nor a small text
 // whose aliases stand for a huge value makes a message of that size.
+#include "reading/quoted.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "models/rir/license_classifications.h"
 #include "models/rir/severity.h"
-#include "reading/quoted.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -21,8 +22,8 @@ using models::UnknownKeyPolicy;
 using models::rir::LicenseClassifications;
 using models::rir::Severity;
 using reading::kQuoteLimit;
-using testing::Row;
 using testing::read_error;
+using testing::Row;
 
 struct Named {
   Text name;
@@ -69,7 +70,8 @@ TEST(QuotedValues, LongScalarsAreCutBetweenCharacters) {
     EXPECT_EQ(read_error<bool>(row.text), row.expected);
   }
   const std::string key(5000, 'k');
-  EXPECT_EQ(read_error<Named>("? " + key + "\n: 1"), "unknown field `" + cut(key) + "`, expected `name` at line 1 column 3");
+  EXPECT_EQ(read_error<Named>("? " + key + "\n: 1"),
+            "unknown field `" + cut(key) + "`, expected `name` at line 1 column 3");
   EXPECT_EQ(read_error<Severity>(key), "invalid Severity value: " + cut(key));
   EXPECT_EQ(testing::load_error<LicenseClassifications>("categories: [{name: " + key + "}, {name: " + key + "}]"),
             "Field 'categories' is invalid: duplicate license category name: " + cut(key));
@@ -83,8 +85,8 @@ TEST(QuotedValues, AliasedValuesAreCut) {
   const std::string a = sequence_form(x, 10);
   const std::string b = sequence_form(a, 10);
   const std::string c = sequence_form(b, 10);
-  std::string text = "[&a [" + repeat("x", 10, ", ") + "], &b [" + repeat("*a", 10, ", ") + "], [" +
-                     repeat("*b", 10, ", ") + "]]";
+  std::string text =
+      "[&a [" + repeat("x", 10, ", ") + "], &b [" + repeat("*a", 10, ", ") + "], [" + repeat("*b", 10, ", ") + "]]";
   EXPECT_EQ(read_error<Severity>(text), "invalid Severity value: " + cut("Sequence [" + a + ", " + b + ", " + c + "]"));
 
   // A node of a thousand replayed a hundred times, near the repetition

@@ -34,8 +34,7 @@ struct Item {
   static constexpr std::string_view kName = "Item";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return models::Fields{Field<&Item::name>{"name", Required},
-                          Field<&Item::description>{"description", Defaulted}};
+    return models::Fields{Field<&Item::name>{"name", Required}, Field<&Item::description>{"description", Defaulted}};
   }
 };
 
@@ -74,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reading, DocErrors,
     ::testing::Values(
         // Empty documents read as a root without keys.
-        Case{"", "<ok>"}, Case{"# only a comment\n", "<ok>"}, Case{"---", "<ok>"},
-        Case{"---\n", "<ok>"}, Case{"{}", "<ok>"},
+        Case{"", "<ok>"}, Case{"# only a comment\n", "<ok>"}, Case{"---", "<ok>"}, Case{"---\n", "<ok>"},
+        Case{"{}", "<ok>"},
         // Type errors carry the value's path and position.
         Case{"items:\n  - name: [x]\n", "items[0].name: invalid type: sequence, expected a string at line 2 column 11"},
         Case{"- a\n", "invalid type: sequence, expected struct Doc"},
@@ -99,13 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"? [a]\n: 1\n", "invalid type: sequence, expected field identifier at line 1 column 3"},
         // Syntax errors: problem and context marks.
         Case{"items:\n  - name: a\n    description: b\n  - name: x\n  y: 1\n",
-             "did not find expected '-' indicator at line 5 column 3, while parsing a block collection at line 2 column 3"},
+             "did not find expected '-' indicator at line 5 column 3, while parsing a block collection at line 2 "
+             "column 3"},
         Case{"items:\n  - name: a\n  description\n",
              "could not find expected ':' at line 4 column 1, while scanning a simple key at line 3 column 3"},
         Case{"a: 1\n\x01", "control characters are not allowed at position 5"},
         Case{"\x01", "control characters are not allowed"},
         // A reader error comes before a later syntax error.
-        Case{"items:\n  - name: [x]\n  - ]\n", "items[0].name: invalid type: sequence, expected a string at line 2 column 11"},
+        Case{"items:\n  - name: [x]\n  - ]\n",
+             "items[0].name: invalid type: sequence, expected a string at line 2 column 11"},
         Case{"items:\n  - name: a\n  - ]\n",
              "did not find expected node content at line 3 column 5, while parsing a block node"},
         // Exactly one document.
@@ -241,8 +242,7 @@ TEST(Reading, LengthsAndPositionsPast32Bits) {
 
   EXPECT_EQ(reading::ReadError::message_at("m", reading::TextMark{k32, k32 + 6}, "a").display(),
             "a: m at line 4294967297 column 4294967303");
-  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{k32, 0}, 0, "c", reading::TextMark{0, k32})
-                .display(),
+  EXPECT_EQ(reading::ReadError::syntax("p", reading::TextMark{k32, 0}, 0, "c", reading::TextMark{0, k32}).display(),
             "p at line 4294967297 column 1, c at line 1 column 4294967297");
 }
 
@@ -276,10 +276,9 @@ TEST(Reading, GenericMappingsFindRepeatedKeys) {
     const char* key;
     const char* shown;
   } keys[] = {
-      {"k", "with key \"k\""}, {"7", "with key 7"},         {"-7", "with key -7"},
-      {"0.5", "with key 0.5"},   {".nan", "with key .nan"},   {"true", "with key `true`"},
-      {"~", "with null key"},    {"[a, 1]", "in YAML map"},   {"{a: 1}", "in YAML map"},
-      {"!t x", "in YAML map"},
+      {"k", "with key \"k\""},   {"7", "with key 7"},         {"-7", "with key -7"},  {"0.5", "with key 0.5"},
+      {".nan", "with key .nan"}, {"true", "with key `true`"}, {"~", "with null key"}, {"[a, 1]", "in YAML map"},
+      {"{a: 1}", "in YAML map"}, {"!t x", "in YAML map"},
   };
   for (const std::size_t before : {std::size_t{0}, std::size_t{3}, std::size_t{40}}) {
     std::string others;
@@ -347,8 +346,7 @@ TEST(Reading, NestingBudget) {
   EXPECT_EQ(read_error<YamlValue>(nested(128, "[", "]", "")), "<ok>");
   EXPECT_EQ(read_error<YamlValue>(nested(129, "[", "]", "")), "recursion limit exceeded at line 1 column 129");
   EXPECT_EQ(read_error<YamlValue>(nested(128, "{a: ", "}", "1")), "<ok>");
-  EXPECT_EQ(read_error<YamlValue>(nested(129, "{a: ", "}", "1")),
-            "recursion limit exceeded at line 1 column 513");
+  EXPECT_EQ(read_error<YamlValue>(nested(129, "{a: ", "}", "1")), "recursion limit exceeded at line 1 column 513");
   // Skipped values are not limited by the budget, however deep.
   EXPECT_EQ(read_error<Skipping>("deep: " + nested(1024, "[", "]", "") + "\nname: a\n"), "<ok>");
   EXPECT_EQ(read_error<Skipping>("deep:\n  " + nested(50000, "- ", "", "x") + "\nname: a\n"), "<ok>");
@@ -393,14 +391,16 @@ TEST(Reading, LongDocuments) {
   std::string nested_items = "x:\n  items:\n";
   for (int i = 0; i < kItems; ++i) nested_items += "    - name: n" + std::to_string(i) + "\n";
   using DocMap = OrderedMap<Text, Doc>;
-  EXPECT_EQ(read_error<DocMap>(nested_items + "  items: []\n"),
-            "x: duplicate field `items` at line 2 column 3");
-  EXPECT_EQ(read_error<Doc>(items + "  - description: d\n"), "items[30000]: missing field `name` at line 30002 column 5");
+  EXPECT_EQ(read_error<DocMap>(nested_items + "  items: []\n"), "x: duplicate field `items` at line 2 column 3");
+  EXPECT_EQ(read_error<Doc>(items + "  - description: d\n"),
+            "items[30000]: missing field `name` at line 30002 column 5");
   EXPECT_EQ(read_error<Doc>(items + "  - name: [x]\n"),
             "items[30000].name: invalid type: sequence, expected a string at line 30002 column 11");
   // What follows the root node is still checked.
-  EXPECT_EQ(read_error<Doc>(items + "---\n"), "deserializing from YAML containing more than one document is not supported");
-  EXPECT_EQ(read_error<Doc>(items + "]\n"), "did not find expected key at line 30002 column 1, while parsing a block mapping");
+  EXPECT_EQ(read_error<Doc>(items + "---\n"),
+            "deserializing from YAML containing more than one document is not supported");
+  EXPECT_EQ(read_error<Doc>(items + "]\n"),
+            "did not find expected key at line 30002 column 1, while parsing a block mapping");
   // An anchored node early in the text is replayed by an alias far behind it.
   std::string anchored = "items:\n  - &first {name: a, description: first item}\n" + items.substr(7) + "  - *first\n";
   Doc replayed;
@@ -454,7 +454,8 @@ using BoolMap = OrderedMap<Text, bool>;
 using NestedMap = OrderedMap<Text, BoolMap>;
 
 TEST(Reading, AliasKeyGivesUnknownPathElement) {
-  EXPECT_EQ(read_error<BoolMap>("a: &k key\n"), "a: invalid type: string \"key\", expected a boolean at line 1 column 4");
+  EXPECT_EQ(read_error<BoolMap>("a: &k key\n"),
+            "a: invalid type: string \"key\", expected a boolean at line 1 column 4");
   EXPECT_EQ(read_error<NestedMap>("x: {&k key: true}\ny: {*k : 5}\n"),
             "y.?: invalid type: integer `5`, expected a boolean at line 2 column 10");
 }

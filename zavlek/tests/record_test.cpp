@@ -52,19 +52,24 @@ TEST(RecordReading, SameNodeByFieldType) {
   // The same written value read by each type reader.
   struct Expect {
     std::string value;
-    std::string string_text;           // string reader result
-    std::optional<std::string> opt;    // optional string (nullopt = none)
-    std::string boolean;               // "<ok>" or error
-    std::string integer;               // u32: "<ok>" or error
-    std::string list;                  // list: "<ok>" or error
+    std::string string_text;         // string reader result
+    std::optional<std::string> opt;  // optional string (nullopt = none)
+    std::string boolean;             // "<ok>" or error
+    std::string integer;             // u32: "<ok>" or error
+    std::string list;                // list: "<ok>" or error
   };
   std::vector<Expect> rows = {
-      {"", "", std::nullopt, "v: invalid type: unit value, expected a boolean", "v: invalid type: unit value, expected u32", kOk},
+      {"", "", std::nullopt, "v: invalid type: unit value, expected a boolean",
+       "v: invalid type: unit value, expected u32", kOk},
       {"~", "~", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
-      {"null", "null", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
-      {"NULL", "NULL", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"), at("unit value", "a sequence")},
-      {"\"null\"", "null", "null", at("string \"null\"", "a boolean"), at("string \"null\"", "u32"), at("string \"null\"", "a sequence")},
-      {"yes", "yes", "yes", at("string \"yes\"", "a boolean"), at("string \"yes\"", "u32"), at("string \"yes\"", "a sequence")},
+      {"null", "null", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"),
+       at("unit value", "a sequence")},
+      {"NULL", "NULL", std::nullopt, at("unit value", "a boolean"), at("unit value", "u32"),
+       at("unit value", "a sequence")},
+      {"\"null\"", "null", "null", at("string \"null\"", "a boolean"), at("string \"null\"", "u32"),
+       at("string \"null\"", "a sequence")},
+      {"yes", "yes", "yes", at("string \"yes\"", "a boolean"), at("string \"yes\"", "u32"),
+       at("string \"yes\"", "a sequence")},
       {"0x1F", "0x1F", "0x1F", at("integer `31`", "a boolean"), kOk, at("integer `31`", "a sequence")},
       {"[]", at("sequence", "a string"), std::nullopt, at("sequence", "a boolean"), at("sequence", "u32"), kOk},
   };
@@ -114,8 +119,7 @@ TEST(RecordReading, Scalars) {
   EXPECT_FALSE(field_value<bool>("False"));
   EXPECT_TRUE(field_value<bool>("!!bool |-\n  true"));
   EXPECT_EQ(read_field<bool>("!!bool 'true'"), at("boolean `true`", "a boolean"));
-  for (const char* bad : {"on", "1", "\"true\"", "tRUE"})
-    EXPECT_NE(read_field<bool>(bad), kOk) << bad;
+  for (const char* bad : {"on", "1", "\"true\"", "tRUE"}) EXPECT_NE(read_field<bool>(bad), kOk) << bad;
   EXPECT_EQ(read_field<bool>("\"true\""), at("string \"true\"", "a boolean"));
 
   EXPECT_EQ(field_value<std::uint32_t>("4294967295"), 4294967295u);
@@ -126,8 +130,7 @@ TEST(RecordReading, Scalars) {
   EXPECT_EQ(read_field<std::uint32_t>("1e3"), at("floating point `1000.0`", "u32"));
   EXPECT_EQ(read_field<std::uint32_t>("010"), at("string \"010\"", "u32"));
   EXPECT_EQ(read_field<std::uint32_t>("'5'"), at("string \"5\"", "u32"));
-  EXPECT_EQ(read_field<std::uint32_t>("18446744073709551616"),
-            at("integer `18446744073709551616` as u128", "u32"));
+  EXPECT_EQ(read_field<std::uint32_t>("18446744073709551616"), at("integer `18446744073709551616` as u128", "u32"));
   EXPECT_EQ(field_value<std::uint32_t>("0x10"), 16u);
   EXPECT_EQ(field_value<std::uint32_t>("+0b101"), 5u);
   EXPECT_EQ(field_value<std::uint64_t>("18446744073709551615"), 18446744073709551615ull);
@@ -183,8 +186,7 @@ struct Person {
   static constexpr std::string_view kName = "Person";
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
-    return models::Fields{Field<&Person::name>{"name", Required},
-                          Field<&Person::description>{"description", Defaulted},
+    return models::Fields{Field<&Person::name>{"name", Required}, Field<&Person::description>{"description", Defaulted},
                           Field<&Person::nick>{"nick", Optional}};
   }
 };
@@ -213,8 +215,7 @@ TEST(RecordReading, Keys) {
   EXPECT_EQ(read_error<Pair>("second: 1"), "missing field `first`");
   EXPECT_EQ(read_error<Pair>("x: 1\n"), "unknown field `x`, expected `first` or `second`");
   EXPECT_EQ(read_error<Pair>("\n\nfirst: 1\n"), "missing field `second` at line 3 column 1");
-  EXPECT_EQ(read_error<Person>("? {a: 1}\n: x\n"),
-            "invalid type: map, expected field identifier at line 1 column 3");
+  EXPECT_EQ(read_error<Person>("? {a: 1}\n: x\n"), "invalid type: map, expected field identifier at line 1 column 3");
   EXPECT_EQ(read_error<Person>("k: &k name\n"), "unknown field `k`, expected one of `name`, `description`, `nick`");
 }
 
@@ -245,10 +246,9 @@ TEST(Identifier, Parsing) {
     const char* text;
     const char* parts[4];
   };
-  for (const IdCase& c : {IdCase{"maven:org.example:lib:1.0", {"maven", "org.example", "lib", "1.0"}},
-                          IdCase{":::", {"", "", "", ""}},
-                          IdCase{"NPM::left-pad:", {"NPM", "", "left-pad", ""}},
-                          IdCase{" a:b:c:d ", {" a", "b", "c", "d "}}}) {
+  for (const IdCase& c :
+       {IdCase{"maven:org.example:lib:1.0", {"maven", "org.example", "lib", "1.0"}}, IdCase{":::", {"", "", "", ""}},
+        IdCase{"NPM::left-pad:", {"NPM", "", "left-pad", ""}}, IdCase{" a:b:c:d ", {" a", "b", "c", "d "}}}) {
     auto id = Identifier::from_str(c.text);
     ASSERT_TRUE(id) << c.text;
     EXPECT_EQ(id->type(), c.parts[0]);
@@ -275,8 +275,8 @@ TEST(Identifier, PartsPast32BitPositions) {
   char* text = static_cast<char*>(range);
   std::memset(text + kFar - 1, 'n', 4096);
   text[0] = 't';
-  text[1] = ':';      // type "t"
-  text[kFar] = ':';   // namespace: every byte between (zeros)
+  text[1] = ':';     // type "t"
+  text[kFar] = ':';  // namespace: every byte between (zeros)
   text[kFar + 2] = ':';
   const std::string_view whole(text, kFar + 5);
   const auto id = Identifier::from_str(whole);
@@ -306,9 +306,9 @@ TEST(Identifier, Reading) {
   const std::string bad = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
   reading::TextArena arena;
   Holder h;
-  ASSERT_EQ(testing::read_as("id: 1:2:3:4\npkg: ~\nlist: [a:b:c:d]\nmap: {x:y:z:1: a, x:y:z:1: b, X:y:z:1: c}\n", h,
-                             arena),
-            "");
+  ASSERT_EQ(
+      testing::read_as("id: 1:2:3:4\npkg: ~\nlist: [a:b:c:d]\nmap: {x:y:z:1: a, x:y:z:1: b, X:y:z:1: c}\n", h, arena),
+      "");
   EXPECT_EQ(h.id.type(), "1");
   EXPECT_FALSE(h.pkg);
   ASSERT_EQ(h.map.size(), 2u);

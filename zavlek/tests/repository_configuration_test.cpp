@@ -3,6 +3,8 @@
 // whole documents is that of the test documents in
 // documents/repository_configuration/ (full.yml uses every record and
 // field), compared with their expected texts by the round trip.
+#include "models/rir/repository_configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "models/document.h"
-#include "models/rir/repository_configuration.h"
 #include "tests/expected_text.h"
 #include "tests/test_util.h"
 
@@ -50,8 +51,7 @@ TEST_P(RepositoryLoadCases, Message) { EXPECT_EQ(load_error(GetParam().text), Ge
 const std::string kKeys =
     "expected one of `analyzer`, `includes`, `excludes`, `resolutions`, `curations`, `package_configurations`, "
     "`license_choices`, `snippet_choices`";
-const std::string kIdentifier =
-    "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
+const std::string kIdentifier = "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version'";
 
 INSTANTIATE_TEST_SUITE_P(
     RepositoryRoot, RepositoryLoadCases,
@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"null", "invalid type: unit value, expected struct RepositoryConfiguration"},
         Case{"- a", "invalid type: sequence, expected struct RepositoryConfiguration"},
         Case{"''", "invalid type: string \"\", expected struct RepositoryConfiguration"},
-        Case{"5", "invalid type: integer `5`, expected struct RepositoryConfiguration"},
-        Case{"!!str", "<ok>"},
+        Case{"5", "invalid type: integer `5`, expected struct RepositoryConfiguration"}, Case{"!!str", "<ok>"},
         Case{"{}\n---\n{}\n", "deserializing from YAML containing more than one document is not supported"},
         Case{"analyzer: {}\n---\n", "deserializing from YAML containing more than one document is not supported"},
         Case{"{}\n--- [\n", "deserializing from YAML containing more than one document is not supported"},
@@ -73,17 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\n[a]: x\n", "invalid type: sequence, expected field identifier at line 2 column 1"},
         Case{"curations: ~\ncurations: {}\n", "duplicate field `curations`"},
         Case{"\nanalyzer:\nexcludes: {}\nanalyzer: {}\n", "duplicate field `analyzer` at line 2 column 1"},
-        Case{"&k analyzer: {}\n*k : {}\n", "duplicate field `analyzer`"},
-        Case{"!!str analyzer: {}\n", "<ok>"},
+        Case{"&k analyzer: {}\n*k : {}\n", "duplicate field `analyzer`"}, Case{"!!str analyzer: {}\n", "<ok>"},
         Case{"package_configurations: null\n",
              "package_configurations: invalid type: unit value, expected a sequence at line 1 column 25"},
-        Case{"snippet_choices: ~\n", "snippet_choices: invalid type: unit value, expected a sequence at line 1 column 18"},
+        Case{"snippet_choices: ~\n",
+             "snippet_choices: invalid type: unit value, expected a sequence at line 1 column 18"},
         Case{"snippet_choices: {}\n", "snippet_choices: invalid type: map, expected a sequence at line 1 column 18"},
         Case{"excludes: []\n", "excludes: invalid type: sequence, expected struct Excludes at line 1 column 11"},
         Case{"includes: x\n", "includes: invalid type: string \"x\", expected struct Includes at line 1 column 11"},
         Case{"analyzer: true\n",
-             "analyzer: invalid type: boolean `true`, expected struct RepositoryAnalyzerConfiguration at line 1 column 11"},
-        Case{"resolutions: []\n", "resolutions: invalid type: sequence, expected struct Resolutions at line 1 column 14"},
+             "analyzer: invalid type: boolean `true`, expected struct RepositoryAnalyzerConfiguration at line 1 column "
+             "11"},
+        Case{"resolutions: []\n",
+             "resolutions: invalid type: sequence, expected struct Resolutions at line 1 column 14"},
         Case{"curations: 1\n", "curations: invalid type: integer `1`, expected struct Curations at line 1 column 12"},
         Case{"license_choices: ''\n",
              "license_choices: invalid type: string \"\", expected struct LicenseChoices at line 1 column 18"},
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The reader fails before it reaches the broken text ...
         Case{"excludes: [\n", "excludes: invalid type: sequence, expected struct Excludes at line 1 column 11"},
         // ... or runs into it.
-        Case{"excludes: {paths: [\n", "did not find expected node content at line 2 column 1, while parsing a flow node"},
+        Case{"excludes: {paths: [\n",
+             "did not find expected node content at line 2 column 1, while parsing a flow node"},
         Case{"analyzer: {}\nexcludes: {paths: [}\n",
              "did not find expected node content at line 2 column 20, while parsing a flow node"}));
 
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
              "      start_lines: [1]\n",
              "curations.license_findings[0]: expected a string or an integer scalar at line 3 column 7"},
         Case{"package_configurations:\n  -\n", "package_configurations[0]: missing field `id` at line 2 column 4"},
-        Case{"package_configurations:\n  - id: a:b:c\n", "package_configurations[0]: " + kIdentifier + " at line 2 column 5"},
+        Case{"package_configurations:\n  - id: a:b:c\n",
+             "package_configurations[0]: " + kIdentifier + " at line 2 column 5"},
         Case{"package_configurations:\n  - id: a:b:c:d\n    vcs: {}\n",
              "package_configurations[0].vcs: missing field `type` at line 3 column 10"},
         Case{"package_configurations:\n  - id: a:b:c:d\n    vcs: {type: git, url: u, path: p}\n",
@@ -158,10 +161,11 @@ TEST(RepositoryConfiguration, NestingAndRepetitionLimits) {
 
 TEST(RepositoryConfiguration, AbsentEmptyAndOrder) {
   // Includes come before excludes whatever the input's order.
-  EXPECT_EQ(json_of("excludes: {}\nincludes: {}\n"),
-            "{\n  \"analyzer\": null,\n  \"includes\": {\n    \"paths\": []\n  },\n  \"excludes\": {\n    \"paths\": [],\n"
-            "    \"scopes\": []\n  },\n  \"resolutions\": null,\n  \"curations\": null,\n"
-            "  \"package_configurations\": [],\n  \"license_choices\": null,\n  \"snippet_choices\": []\n}");
+  EXPECT_EQ(
+      json_of("excludes: {}\nincludes: {}\n"),
+      "{\n  \"analyzer\": null,\n  \"includes\": {\n    \"paths\": []\n  },\n  \"excludes\": {\n    \"paths\": [],\n"
+      "    \"scopes\": []\n  },\n  \"resolutions\": null,\n  \"curations\": null,\n"
+      "  \"package_configurations\": [],\n  \"license_choices\": null,\n  \"snippet_choices\": []\n}");
   // An empty value is an absent part, `{}` an empty one.
   std::string error;
   auto doc = models::load_document<RepositoryConfiguration>("analyzer:\nresolutions: {}\nlicense_choices: {}\n", error);

@@ -30,15 +30,14 @@ using testing::One;
 using testing::read_error;
 using testing::value_of;
 
-using testing::Row;
 using testing::expect_reads;
 using testing::json_of;
+using testing::Row;
 
 template <class T>
 std::string json_of_text(const std::string& text) {
   return json_of(value_of<T>(text));
 }
-
 
 // --- reason enumerations ---------------------------------------------------------
 
@@ -68,18 +67,18 @@ TEST(RepositoryEnumerations, CodesAndNames) {
                             "OTHER", "PROVIDED_BY", "TEST_OF", "TEST_TOOL_OF"});
   expect_enumeration<PathIncludeReason>("PathIncludeReason", {"SOURCE_OF", "OTHER"});
   expect_enumeration<ScopeExcludeReason>(
-      "ScopeExcludeReason", {"BUILD_TOOL_OF", "BUILD_DEPENDENCY_OF", "DEV_DEPENDENCY_OF", "DOCUMENTATION_DEPENDENCY_OF",
-                             "PROVIDED_BY", "PROVIDED_DEPENDENCY_OF", "TEST_TOOL_OF", "TEST_DEPENDENCY_OF",
-                             "RUNTIME_DEPENDENCY_OF"});
+      "ScopeExcludeReason",
+      {"BUILD_TOOL_OF", "BUILD_DEPENDENCY_OF", "DEV_DEPENDENCY_OF", "DOCUMENTATION_DEPENDENCY_OF", "PROVIDED_BY",
+       "PROVIDED_DEPENDENCY_OF", "TEST_TOOL_OF", "TEST_DEPENDENCY_OF", "RUNTIME_DEPENDENCY_OF"});
   expect_enumeration<LicenseFindingCurationReason>(
       "LicenseFindingCurationReason",
       {"CODE", "DATA_OF", "DOCUMENTATION_OF", "INCORRECT", "NOT_DETECTED", "REFERENCE"});
   expect_enumeration<IssueResolutionReason>("IssueResolutionReason",
                                             {"BUILD_TOOL_ISSUE", "CANT_FIX_ISSUE", "SCANNER_ISSUE"});
   expect_enumeration<RuleViolationResolutionReason>(
-      "RuleViolationResolutionReason", {"CANT_FIX_EXCEPTION", "DYNAMIC_LINKAGE_EXCEPTION", "EXAMPLE_OF_EXCEPTION",
-                                        "LICENSE_ACQUIRED_EXCEPTION", "NOT_MODIFIED_EXCEPTION",
-                                        "PATENT_GRANT_EXCEPTION"});
+      "RuleViolationResolutionReason",
+      {"CANT_FIX_EXCEPTION", "DYNAMIC_LINKAGE_EXCEPTION", "EXAMPLE_OF_EXCEPTION", "LICENSE_ACQUIRED_EXCEPTION",
+       "NOT_MODIFIED_EXCEPTION", "PATENT_GRANT_EXCEPTION"});
   expect_enumeration<VulnerabilityResolutionReason>(
       "VulnerabilityResolutionReason",
       {"CANT_FIX_VULNERABILITY", "INEFFECTIVE_VULNERABILITY", "INVALID_MATCH_VULNERABILITY", "MITIGATED_VULNERABILITY",
@@ -148,13 +147,16 @@ TEST(Excludes, ReadingAndWriting) {
       "paths:\n  - {pattern: docs/**, reason: DOCUMENTATION_OF, comment: Docs}\n"
       "  - {pattern: docs/**, reason: DOCUMENTATION_OF, comment: Docs}\n");
   ASSERT_EQ(e.paths.size(), 2u);  // repeats are kept
-  EXPECT_EQ(json_of(e),
-            "{\n  \"paths\": [\n"
-            "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n    },\n"
-            "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n    }\n"
-            "  ],\n  \"scopes\": [\n"
-            "    {\n      \"pattern\": \"test\",\n      \"reason\": \"TEST_DEPENDENCY_OF\",\n      \"comment\": \"\"\n    }\n"
-            "  ]\n}");
+  EXPECT_EQ(
+      json_of(e),
+      "{\n  \"paths\": [\n"
+      "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n  "
+      "  },\n"
+      "    {\n      \"pattern\": \"docs/**\",\n      \"reason\": \"DOCUMENTATION_OF\",\n      \"comment\": \"Docs\"\n  "
+      "  }\n"
+      "  ],\n  \"scopes\": [\n"
+      "    {\n      \"pattern\": \"test\",\n      \"reason\": \"TEST_DEPENDENCY_OF\",\n      \"comment\": \"\"\n    }\n"
+      "  ]\n}");
   auto i = value_of<Includes>("paths:\n  - pattern: src/**\n    reason: 1\n    comment: Sources\n");
   ASSERT_EQ(i.paths.size(), 1u);
   EXPECT_EQ(i.paths[0].reason, PathIncludeReason::SOURCE_OF);
@@ -233,7 +235,8 @@ TEST(LicenseFindingCuration, ReadingAndWriting) {
       {"\n" + base + "start_lines: [1, 2]\n", "expected a string or an integer scalar" + at_record},
       {"\n" + base + "start_lines: {a: 1}\n", "expected a string or an integer scalar" + at_record},
       {"\n" + base + "start_lines: !lines 5\n", "expected a string or an integer scalar" + at_record},
-      {"\n" + base + "line_count: 1.5\n", "line_count: invalid type: floating point `1.5`, expected i64 at line 5 column 13"},
+      {"\n" + base + "line_count: 1.5\n",
+       "line_count: invalid type: floating point `1.5`, expected i64 at line 5 column 13"},
       {"\n" + base + "line_count: '5'\n", "line_count: invalid type: string \"5\", expected i64 at line 5 column 13"},
       {"\n" + base + "line_count: 9223372036854775808\n",
        "line_count: invalid type: integer `9223372036854775808`, expected i64 at line 5 column 13"},
@@ -269,8 +272,10 @@ TEST(PackageCuration, ReadingAndWriting) {
       {"", "missing field `id`"},
       {"curations: {}", "missing field `id`"},
       {"id: x", "missing field `curations`"},
-      {"id: x\ncurations: ~\n", "curations: invalid type: unit value, expected struct PackageCurationData at line 2 column 12"},
-      {"id: x\ncurations: []\n", "curations: invalid type: sequence, expected struct PackageCurationData at line 2 column 12"},
+      {"id: x\ncurations: ~\n",
+       "curations: invalid type: unit value, expected struct PackageCurationData at line 2 column 12"},
+      {"id: x\ncurations: []\n",
+       "curations: invalid type: sequence, expected struct PackageCurationData at line 2 column 12"},
       {"id: x\nid: y\n", "duplicate field `id`"},
       {"id: x\ncuration: {}\n", "unknown field `curation`, expected `id` or `curations` at line 2 column 1"},
       {"~", "invalid type: unit value, expected struct PackageCuration"},
@@ -294,21 +299,22 @@ TEST(PackageCurationData, Fields) {
       "declared_license_mapping: {Apache 2: Apache-2.0, custom: {b: 1, a: [1, ~]}, Apache 2: Apache-2.0 WITH x}\n"
       "source_code_origins: [ARTIFACT, 1, VCS]\n"
       "labels: {z: 1, a: ~, m: }\n");
-  EXPECT_EQ(json_of(d),
-            "{\n  \"comment\": \"Fixed metadata\",\n  \"purl\": \"pkg:Maven/Org.Example/lib%40x@1.0\",\n"
-            "  \"cpe\": \"cpe:2.3:a:example:lib:1.0\",\n  \"authors\": [\n    \"Ann\",\n    \"~\",\n    \"12\"\n  ],\n"
-            "  \"concluded_license\": \"Apache-2.0 OR MIT\",\n  \"description\": \"A library\",\n"
-            "  \"homepage_url\": \"https://example.org\",\n"
-            "  \"binary_artifact\": {\n    \"url\": \"https://example.org/lib.jar\",\n"
-            "    \"hash\": {\n      \"value\": \"abc\",\n      \"algorithm\": \"SHA1\"\n    }\n  },\n"
-            "  \"source_artifact\": {\n    \"url\": \"https://example.org/lib-sources.jar\",\n    \"hash\": null\n  },\n"
-            "  \"vcs\": {\n    \"type\": \"GIT\",\n    \"url\": \"https://example.org/lib.git\",\n"
-            "    \"revision\": null,\n    \"path\": null\n  },\n"
-            "  \"is_metadata_only\": false,\n  \"is_modified\": true,\n"
-            "  \"declared_license_mapping\": {\n    \"Apache 2\": \"Apache-2.0 WITH x\",\n"
-            "    \"custom\": {\n      \"a\": [\n        1,\n        null\n      ],\n      \"b\": 1\n    }\n  },\n"
-            "  \"source_code_origins\": [\n    \"ARTIFACT\",\n    \"VCS\",\n    \"VCS\"\n  ],\n"
-            "  \"labels\": {\n    \"z\": \"1\",\n    \"a\": \"~\",\n    \"m\": \"\"\n  }\n}");
+  EXPECT_EQ(
+      json_of(d),
+      "{\n  \"comment\": \"Fixed metadata\",\n  \"purl\": \"pkg:Maven/Org.Example/lib%40x@1.0\",\n"
+      "  \"cpe\": \"cpe:2.3:a:example:lib:1.0\",\n  \"authors\": [\n    \"Ann\",\n    \"~\",\n    \"12\"\n  ],\n"
+      "  \"concluded_license\": \"Apache-2.0 OR MIT\",\n  \"description\": \"A library\",\n"
+      "  \"homepage_url\": \"https://example.org\",\n"
+      "  \"binary_artifact\": {\n    \"url\": \"https://example.org/lib.jar\",\n"
+      "    \"hash\": {\n      \"value\": \"abc\",\n      \"algorithm\": \"SHA1\"\n    }\n  },\n"
+      "  \"source_artifact\": {\n    \"url\": \"https://example.org/lib-sources.jar\",\n    \"hash\": null\n  },\n"
+      "  \"vcs\": {\n    \"type\": \"GIT\",\n    \"url\": \"https://example.org/lib.git\",\n"
+      "    \"revision\": null,\n    \"path\": null\n  },\n"
+      "  \"is_metadata_only\": false,\n  \"is_modified\": true,\n"
+      "  \"declared_license_mapping\": {\n    \"Apache 2\": \"Apache-2.0 WITH x\",\n"
+      "    \"custom\": {\n      \"a\": [\n        1,\n        null\n      ],\n      \"b\": 1\n    }\n  },\n"
+      "  \"source_code_origins\": [\n    \"ARTIFACT\",\n    \"VCS\",\n    \"VCS\"\n  ],\n"
+      "  \"labels\": {\n    \"z\": \"1\",\n    \"a\": \"~\",\n    \"m\": \"\"\n  }\n}");
 
   // Absent and null are the same for the optional fields; an empty
   // sequence stays an empty list.
@@ -346,8 +352,10 @@ TEST(PackageCurationData, Fields) {
        "is_metadata_only: invalid type: string \"true\", expected a boolean at line 1 column 19"},
       {"\nsource_code_origins: [ARTIFACT, vcs]\n",
        "source_code_origins: invalid SourceCodeOrigin value: vcs at line 2 column 22"},
-      {"source_code_origins: VCS", "source_code_origins: invalid type: string \"VCS\", expected a sequence at line 1 column 22"},
-      {"binary_artifact: []", "binary_artifact: invalid type: sequence, expected struct RemoteArtifact at line 1 column 18"},
+      {"source_code_origins: VCS",
+       "source_code_origins: invalid type: string \"VCS\", expected a sequence at line 1 column 22"},
+      {"binary_artifact: []",
+       "binary_artifact: invalid type: sequence, expected struct RemoteArtifact at line 1 column 18"},
       {"vcs: x", "vcs: invalid type: string \"x\", expected struct VcsInfoCurationData at line 1 column 6"},
       {"~", "invalid type: unit value, expected struct PackageCurationData"},
   });
@@ -385,7 +393,8 @@ TEST(Curations, ReadingAndWriting) {
   }
   auto c = value_of<Curations>(
       "license_findings:\n  - {path: a, concluded_license: MIT, reason: CODE}\n"
-      "packages:\n  - {id: 'Maven:a:b:1', curations: {comment: one}}\n  - {id: 'Maven:a:b:1', curations: {comment: two}}\n");
+      "packages:\n  - {id: 'Maven:a:b:1', curations: {comment: one}}\n  - {id: 'Maven:a:b:1', curations: {comment: "
+      "two}}\n");
   ASSERT_EQ(c.packages.size(), 2u);
   EXPECT_EQ(*c.packages[1].curations.comment, "two");
   ASSERT_EQ(c.license_findings.size(), 1u);
@@ -464,10 +473,12 @@ TEST(PackageConfiguration, ReadingAndWriting) {
       {"\nid: a:b:c:d\nsource_code_origin: vcs\n", "invalid SourceCodeOrigin value: vcs" + at_record},
       {"\nid: a:b:c:d\nsource_code_origin: [VCS]\n",
        "invalid SourceCodeOrigin value: Sequence [String(\"VCS\")]" + at_record},
-      {"id: a:b:c:d\npath_excludes: ~\n", "path_excludes: invalid type: unit value, expected a sequence at line 2 column 16"},
+      {"id: a:b:c:d\npath_excludes: ~\n",
+       "path_excludes: invalid type: unit value, expected a sequence at line 2 column 16"},
       {"id: a:b:c:d\nlicense_finding_curations: 5\n",
        "license_finding_curations: invalid type: integer `5`, expected a sequence at line 2 column 28"},
-      {"id: a:b:c:d\npath_excludes:\n  - {pattern: a}\n", "path_excludes[0]: missing field `reason` at line 3 column 5"},
+      {"id: a:b:c:d\npath_excludes:\n  - {pattern: a}\n",
+       "path_excludes[0]: missing field `reason` at line 3 column 5"},
       {"id: a:b:c:d\nid: a:b:c:d\n", "duplicate field `id`"},
       {"id: a:b:c:d\nvcs_matcher: {}\n",
        "unknown field `vcs_matcher`, expected one of `id`, `source_artifact_url`, `vcs`, `source_code_origin`, "
@@ -489,13 +500,14 @@ TEST(Resolutions, ReadingAndWriting) {
       "rule_violations:\n  - {message: 'License GPL.*', reason: CANT_FIX_EXCEPTION, comment: }\n"
       "issues:\n  - {message: 12, reason: 2, comment: ~}\n  - {message: 12, reason: 2, comment: ~}\n");
   ASSERT_EQ(r.issues.size(), 2u);
-  EXPECT_EQ(json_of(r),
-            "{\n  \"issues\": [\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
-            "      \"comment\": \"~\"\n    },\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
-            "      \"comment\": \"~\"\n    }\n  ],\n  \"rule_violations\": [\n    {\n      \"message\": \"License GPL.*\",\n"
-            "      \"reason\": \"CANT_FIX_EXCEPTION\",\n      \"comment\": \"\"\n    }\n  ],\n"
-            "  \"vulnerabilities\": [\n    {\n      \"id\": \"CVE-2024-0001\",\n"
-            "      \"reason\": \"WORKAROUND_FOR_VULNERABILITY\",\n      \"comment\": \"Patched\"\n    }\n  ]\n}");
+  EXPECT_EQ(
+      json_of(r),
+      "{\n  \"issues\": [\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
+      "      \"comment\": \"~\"\n    },\n    {\n      \"message\": \"12\",\n      \"reason\": \"CANT_FIX_ISSUE\",\n"
+      "      \"comment\": \"~\"\n    }\n  ],\n  \"rule_violations\": [\n    {\n      \"message\": \"License GPL.*\",\n"
+      "      \"reason\": \"CANT_FIX_EXCEPTION\",\n      \"comment\": \"\"\n    }\n  ],\n"
+      "  \"vulnerabilities\": [\n    {\n      \"id\": \"CVE-2024-0001\",\n"
+      "      \"reason\": \"WORKAROUND_FOR_VULNERABILITY\",\n      \"comment\": \"Patched\"\n    }\n  ]\n}");
 
   expect_reads<Resolutions>({
       {"issues: ~", "issues: invalid type: unit value, expected a sequence at line 1 column 9"},
@@ -546,7 +558,8 @@ TEST(LicenseChoices, ReadingAndWriting) {
       "  - package_id: ':::'\n"
       "repository_license_choices:\n  - choice: Apache-2.0\n  - {given: '', choice: }\n  - {given: ~, choice: x}\n");
   EXPECT_EQ(json_of(c),
-            "{\n  \"repository_license_choices\": [\n    {\n      \"given\": null,\n      \"choice\": \"Apache-2.0\"\n    },\n"
+            "{\n  \"repository_license_choices\": [\n    {\n      \"given\": null,\n      \"choice\": \"Apache-2.0\"\n "
+            "   },\n"
             "    {\n      \"given\": \"\",\n      \"choice\": \"\"\n    },\n"
             "    {\n      \"given\": null,\n      \"choice\": \"x\"\n    }\n  ],\n"
             "  \"package_license_choices\": [\n    {\n      \"package_id\": \"Maven:group:artifact:1.0\",\n"
@@ -561,7 +574,8 @@ TEST(LicenseChoices, ReadingAndWriting) {
        "repository_license_choices: invalid type: unit value, expected a sequence at line 1 column 29"},
       {"package_license_choices: {}",
        "package_license_choices: invalid type: map, expected a sequence at line 1 column 26"},
-      {"repository_license_choices:\n  -\n", "repository_license_choices[0]: missing field `choice` at line 2 column 4"},
+      {"repository_license_choices:\n  -\n",
+       "repository_license_choices[0]: missing field `choice` at line 2 column 4"},
       {"repository_license_choices:\n  - {given: a}\n",
        "repository_license_choices[0]: missing field `choice` at line 2 column 5"},
       {"repository_license_choices:\n  - {given: ~, given: a, choice: b}\n",
@@ -592,8 +606,7 @@ TEST(LicenseChoices, ReadingAndWriting) {
        "package_license_choices[0]: invalid type: string \"a:b:c:d\", expected struct PackageLicenseChoice at line 2 "
        "column 5"},
       {"package_license_choices: []\npackage_license_choices: []\n", "duplicate field `package_license_choices`"},
-      {"choices: []",
-       "unknown field `choices`, expected `repository_license_choices` or `package_license_choices`"},
+      {"choices: []", "unknown field `choices`, expected `repository_license_choices` or `package_license_choices`"},
       {"[]", "invalid type: sequence, expected struct LicenseChoices"},
   });
 }
@@ -604,8 +617,12 @@ TEST(SnippetChoices, ReadingAndWriting) {
   const std::string given = "given: {source_location: {path: src/a.c, start_line: 10, end_line: 20}}";
   auto c = value_of<SnippetChoices>(
       "choices:\n"
-      "  - " + given + "\n    choice: {purl: not a package url, reason: ORIGINAL_FINDING, comment: Ours}\n"
-      "  - " + given + "\n    choice: {reason: 1}\n"
+      "  - " +
+      given +
+      "\n    choice: {purl: not a package url, reason: ORIGINAL_FINDING, comment: Ours}\n"
+      "  - " +
+      given +
+      "\n    choice: {reason: 1}\n"
       "provenance: {url: https://example.org/repo.git}\n");
   EXPECT_EQ(json_of(c),
             "{\n  \"provenance\": {\n    \"url\": \"https://example.org/repo.git\"\n  },\n  \"choices\": [\n"
@@ -630,10 +647,10 @@ TEST(SnippetChoices, ReadingAndWriting) {
       {"choices: []", "missing field `provenance`"},
       {"provenance: {url: u}", "missing field `choices`"},
       {"provenance:\nchoices: []\n", "provenance: missing field `url` at line 1 column 12"},
-      {"provenance: ~\n", "provenance: invalid type: unit value, expected struct SnippetProvenance at line 1 column 13"},
+      {"provenance: ~\n",
+       "provenance: invalid type: unit value, expected struct SnippetProvenance at line 1 column 13"},
       {"provenance: {url: [u]}\n", "provenance.url: invalid type: sequence, expected a string at line 1 column 19"},
-      {"provenance: {url: u, path: p}\n",
-       "provenance: unknown field `path`, expected `url` at line 1 column 22"},
+      {"provenance: {url: u, path: p}\n", "provenance: unknown field `path`, expected `url` at line 1 column 22"},
       {p + "choices: ~\n", "choices: invalid type: unit value, expected a sequence at line 2 column 10"},
       {p + "choices:\n  -\n", "choices[0]: missing field `given` at line 3 column 4"},
       {p + "choices:\n  - given:\n", "choices[0].given: missing field `source_location` at line 3 column 11"},
@@ -688,12 +705,13 @@ TEST(RepositoryAnalyzerConfiguration, ReadingAndWriting) {
       "disabled_package_managers: []\n"
       "enabled_package_managers: [Gradle, Gradle, 12, ~]\n"
       "allow_dynamic_versions: True\n");
-  EXPECT_EQ(json_of(a),
-            "{\n  \"allow_dynamic_versions\": true,\n  \"enabled_package_managers\": [\n    \"Gradle\",\n"
-            "    \"Gradle\",\n    \"12\",\n    \"~\"\n  ],\n  \"disabled_package_managers\": [],\n"
-            "  \"package_managers\": {\n    \"NPM\": {\n      \"must_run_after\": [],\n      \"options\": null\n    },\n"
-            "    \"Gradle\": {\n      \"must_run_after\": [\n        \"NPM\"\n      ],\n      \"options\": null\n    }\n"
-            "  },\n  \"skip_excluded\": false\n}");
+  EXPECT_EQ(
+      json_of(a),
+      "{\n  \"allow_dynamic_versions\": true,\n  \"enabled_package_managers\": [\n    \"Gradle\",\n"
+      "    \"Gradle\",\n    \"12\",\n    \"~\"\n  ],\n  \"disabled_package_managers\": [],\n"
+      "  \"package_managers\": {\n    \"NPM\": {\n      \"must_run_after\": [],\n      \"options\": null\n    },\n"
+      "    \"Gradle\": {\n      \"must_run_after\": [\n        \"NPM\"\n      ],\n      \"options\": null\n    }\n"
+      "  },\n  \"skip_excluded\": false\n}");
   auto e = value_of<RepositoryAnalyzerConfiguration>("package_managers: {}\n");
   ASSERT_TRUE(e.package_managers);
   EXPECT_TRUE(e.package_managers->empty());

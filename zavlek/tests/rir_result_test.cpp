@@ -3,12 +3,13 @@
 // documents/rir_result/ (labels, absent runs, a small result, all four runs
 // with non-finite scores), compared with their expected texts by the round
 // trip.
+#include "models/rir/rir_result.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "models/rir/rir_result.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -47,7 +48,8 @@ TEST(RirResult, Root) {
       {"null", "invalid type: unit value, expected struct RirResult"},
       {"- a", "invalid type: sequence, expected struct RirResult"},
       {kRepository, "<ok>"},
-      {kRepository + "---\nrepository: 1\n", "deserializing from YAML containing more than one document is not supported"},
+      {kRepository + "---\nrepository: 1\n",
+       "deserializing from YAML containing more than one document is not supported"},
       {"labels: {}\n---\n", "missing field `repository`"},
       // Keys outside the table are passed over whatever they hold.
       {"Repository: {}\n", "missing field `repository`"},
@@ -101,7 +103,8 @@ TEST(RirResult, Runs) {
       {kRepository + "scanner:\n  config:\n  provenances: []\n  scanners: {}\n  files: []\n" + kHeader, "<ok>"},
       {kRepository + "scanner:\n  config: {}\n", "scanner: missing field `provenances` at line 6 column 3"},
       {kRepository + "scanner: {}\n", "scanner: missing field `config` at line 5 column 10"},
-      {kRepository + "scanner: ''\n", "scanner: invalid type: string \"\", expected struct ScannerRun at line 5 column 10"},
+      {kRepository + "scanner: ''\n",
+       "scanner: invalid type: string \"\", expected struct ScannerRun at line 5 column 10"},
       // Errors come in text order.
       {"scanner: {}\nrepository: 1\n", "scanner: missing field `config` at line 1 column 10"},
       {"labels: []\nscanner: {}\n", "labels: invalid type: sequence, expected a map at line 1 column 9"},
@@ -115,7 +118,8 @@ TEST(RirResult, NestingCountsFromTheRoot) {
   // 60 references stands at level 8 + 2 * 59 + 1 = 127.
   auto text = [](int depth) {
     std::string refs;
-    for (int i = 0; i < depth; ++i) refs += "{id: r, linkage: 1" + std::string(i + 1 < depth ? ", dependencies: [" : "");
+    for (int i = 0; i < depth; ++i)
+      refs += "{id: r, linkage: 1" + std::string(i + 1 < depth ? ", dependencies: [" : "");
     for (int i = 0; i < depth; ++i) refs += i == 0 ? "}" : "]}";
     return kRepository +
            "analyzer:\n  config:\n  result:\n    packages: []\n    projects:\n    - {id: 'a:b:c:d', "

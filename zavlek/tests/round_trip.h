@@ -102,8 +102,7 @@ bool holds_non_finite(const T& value) {
 // differs from `first` only where a value cannot come back: on lines of
 // `first` that YAML changes, or, when the document held
 // non-finite floats, on lines whose value is null.
-inline bool differs_only_where_allowed(std::string_view first, std::string_view second,
-                                       bool non_finite) {
+inline bool differs_only_where_allowed(std::string_view first, std::string_view second, bool non_finite) {
   std::size_t a = 0;
   std::size_t b = 0;
   while (a <= first.size() && b <= second.size()) {
@@ -166,8 +165,7 @@ RoundTrip round_trip(std::string_view text) {
     out.problem = "writing the JSON text of its JSON text failed: " + error;
     return out;
   }
-  if (json_again != out.json &&
-      (exact || !differs_only_where_allowed(out.json, json_again, non_finite)))
+  if (json_again != out.json && (exact || !differs_only_where_allowed(out.json, json_again, non_finite)))
     out.problem = "its JSON text, read back, writes\n" + json_again;
   return out;
 }

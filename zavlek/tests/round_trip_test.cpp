@@ -1,6 +1,8 @@
 // The round trip of every test and sample document of every kind: loaded,
 // written as JSON, read back from that JSON text, written again; and the JSON
 // text of every test document against its expected text.
+#include "tests/round_trip.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "models/document_impl.h"
 #include "tests/document_kinds.h"
 #include "tests/expected_text.h"
-#include "tests/round_trip.h"
 #include "tests/test_util.h"
 
 namespace zavlek {
@@ -27,9 +28,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSourceDir = ZAVLEK_SOURCE_DIR;
 
-bool is_sample(const fs::directory_entry& e) {
-  return e.is_regular_file() && e.path().extension() == ".yml";
-}
+bool is_sample(const fs::directory_entry& e) { return e.is_regular_file() && e.path().extension() == ".yml"; }
 
 // Whether a sample's file name starts with the kind's directory name;
 // samples spell it with '-' as well as '_'.
@@ -100,8 +99,7 @@ TYPED_TEST_SUITE(DocumentRoundTrip, AsTypes<testing::DocumentKinds>::type, KindN
 
 TYPED_TEST(DocumentRoundTrip, EveryDocument) {
   const std::vector<fs::path> documents = documents_of<TypeParam>();
-  EXPECT_FALSE(documents.empty()) << "no documents in zavlek/tests/documents/"
-                                  << testing::kind_directory<TypeParam>();
+  EXPECT_FALSE(documents.empty()) << "no documents in zavlek/tests/documents/" << testing::kind_directory<TypeParam>();
   for (const fs::path& path : documents) {
     SCOPED_TRACE(path.string());
     const std::string text = testing::file_text(path);
@@ -128,7 +126,8 @@ TEST(DocumentRoundTrip, EverySampleHasAKind) {
   for (const auto& e : fs::directory_iterator(kSourceDir / "examples")) {
     if (!is_sample(e)) continue;
     bool found = false;
-    testing::for_each_kind([&]<class Root>() { found = found || names_kind(e.path(), testing::kind_directory<Root>()); });
+    testing::for_each_kind(
+        [&]<class Root>() { found = found || names_kind(e.path(), testing::kind_directory<Root>()); });
     EXPECT_TRUE(found) << e.path().filename() << " names no document kind";
   }
 }
@@ -140,21 +139,19 @@ TEST(DocumentRoundTrip, TextYamlChanges) {
     bool changes;
   };
   const auto member = [](std::string name) { return "  \"" + name + "\": 1,"; };
-  for (const Case& c : {Case{"plain ascii \"\\u0001\"", false}, Case{"é ü ß 中文 😀", false},
-                        Case{"\x7f", true}, Case{"\xc2\x80", true}, Case{"\xc2\x85", true},
-                        Case{"\xc2\x9f", true}, Case{"\xc2\xa0", false},
-                        Case{"\xe2\x80\xa8", true}, Case{"\xe2\x80\xa9", true},
-                        Case{"\xe2\x80\xa7", false}, Case{"\xef\xbb\xbf", false},
-                        Case{"\xef\xbf\xbd", false}, Case{"\xef\xbf\xbe", true},
-                        Case{"\xef\xbf\xbf", true}, Case{"\xf0\x9f\x98\x80", false},
-                        // member names: 1024 characters with their quotes are a key, 1025 not
-                        Case{member(std::string(1022, 'k')), false}, Case{member(std::string(1023, 'k')), true},
-                        Case{"{\n" + member(std::string(1023, 'k')) + "\n}", true},
-                        Case{member(std::string(1022, 'k') + "\\n"), true},
-                        Case{member(std::string(1020, 'k') + "\\n"), false},
-                        Case{member(std::string(1000, 'k') + "ééééééééééééééééééééé"), false},
-                        Case{member(std::string(1000, 'k') + "éééééééééééééééééééééééé"), true},
-                        Case{"  \"" + std::string(2000, 'v') + "\"", false}}) {
+  for (const Case& c :
+       {Case{"plain ascii \"\\u0001\"", false}, Case{"é ü ß 中文 😀", false}, Case{"\x7f", true}, Case{"\xc2\x80", true},
+        Case{"\xc2\x85", true}, Case{"\xc2\x9f", true}, Case{"\xc2\xa0", false}, Case{"\xe2\x80\xa8", true},
+        Case{"\xe2\x80\xa9", true}, Case{"\xe2\x80\xa7", false}, Case{"\xef\xbb\xbf", false},
+        Case{"\xef\xbf\xbd", false}, Case{"\xef\xbf\xbe", true}, Case{"\xef\xbf\xbf", true},
+        Case{"\xf0\x9f\x98\x80", false},
+        // member names: 1024 characters with their quotes are a key, 1025 not
+        Case{member(std::string(1022, 'k')), false}, Case{member(std::string(1023, 'k')), true},
+        Case{"{\n" + member(std::string(1023, 'k')) + "\n}", true}, Case{member(std::string(1022, 'k') + "\\n"), true},
+        Case{member(std::string(1020, 'k') + "\\n"), false},
+        Case{member(std::string(1000, 'k') + "ééééééééééééééééééééé"), false},
+        Case{member(std::string(1000, 'k') + "éééééééééééééééééééééééé"), true},
+        Case{"  \"" + std::string(2000, 'v') + "\"", false}}) {
     EXPECT_EQ(testing::yaml_changes(c.text), c.changes) << c.text.substr(0, 40) << " (" << c.text.size() << ")";
   }
 }

@@ -1,4 +1,6 @@
 // Scalar typing and the integer and float syntax checks.
+#include "reading/scalar.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -6,8 +8,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-
-#include "reading/scalar.h"
 
 namespace zavlek {
 namespace {
@@ -72,46 +72,52 @@ void expect_plain(const TypingCase& c) {
 
 TEST(PlainScalarTyping, NullAndBooleanSpellings) {
   const TypingCase cases[] = {
-      {"", "null"},          {"~", "null"},          {"null", "null"},     {"Null", "null"},
-      {"NULL", "null"},      {"nULL", "string"},     {"nul", "string"},    {"nulls", "string"},
-      {"~~", "string"},      {"none", "string"},     {"true", "bool true"}, {"True", "bool true"},
+      {"", "null"},          {"~", "null"},           {"null", "null"},        {"Null", "null"},
+      {"NULL", "null"},      {"nULL", "string"},      {"nul", "string"},       {"nulls", "string"},
+      {"~~", "string"},      {"none", "string"},      {"true", "bool true"},   {"True", "bool true"},
       {"TRUE", "bool true"}, {"false", "bool false"}, {"False", "bool false"}, {"FALSE", "bool false"},
-      {"tRUE", "string"},    {"truex", "string"},    {"fals", "string"},   {"yes", "string"},
-      {"no", "string"},      {"on", "string"},       {"off", "string"},    {"y", "string"},
+      {"tRUE", "string"},    {"truex", "string"},     {"fals", "string"},      {"yes", "string"},
+      {"no", "string"},      {"on", "string"},        {"off", "string"},       {"y", "string"},
   };
   for (const auto& c : cases) expect_plain(c);
 }
 
 TEST(PlainScalarTyping, IntegerForms) {
   const TypingCase cases[] = {
-      {"0", "uint 0"},        {"-0", "uint 0"},       {"+0", "uint 0"},      {"42", "uint 42"},
-      {"+1", "uint 1"},       {"-7", "int -7"},       {"0x10", "uint 16"},   {"0x1F", "uint 31"},
-      {"0x1f", "uint 31"},    {"0o17", "uint 15"},    {"0b101", "uint 5"},   {"+0x10", "uint 16"},
-      {"-0x10", "int -16"},   {"-0o17", "int -15"},   {"-0b101", "int -5"},  {"-0x0", "uint 0"},
-      {"0x007", "uint 7"},    {"0b0", "uint 0"},
+      {"0", "uint 0"},     {"-0", "uint 0"},     {"+0", "uint 0"},     {"42", "uint 42"},    {"+1", "uint 1"},
+      {"-7", "int -7"},    {"0x10", "uint 16"},  {"0x1F", "uint 31"},  {"0x1f", "uint 31"},  {"0o17", "uint 15"},
+      {"0b101", "uint 5"}, {"+0x10", "uint 16"}, {"-0x10", "int -16"}, {"-0o17", "int -15"}, {"-0b101", "int -5"},
+      {"-0x0", "uint 0"},  {"0x007", "uint 7"},  {"0b0", "uint 0"},
   };
   for (const auto& c : cases) expect_plain(c);
 }
 
 TEST(PlainScalarTyping, LeadingZerosMakeStrings) {
   const TypingCase cases[] = {
-      {"00", "string"}, {"007", "string"}, {"017", "string"}, {"-01", "string"},
-      {"+00", "string"}, {"-00", "string"}, {"0123456789", "string"},
+      {"00", "string"},
+      {"007", "string"},
+      {"017", "string"},
+      {"-01", "string"},
+      {"+00", "string"},
+      {"-00", "string"},
+      {"0123456789", "string"},
       // Not only digits, so the rule does not apply.
-      {"00.5", "float 0.5"}, {"0.5", "float 0.5"}, {"00e1", "float 0"}, {"-00.0", "float -0"},
+      {"00.5", "float 0.5"},
+      {"0.5", "float 0.5"},
+      {"00e1", "float 0"},
+      {"-00.0", "float -0"},
   };
   for (const auto& c : cases) expect_plain(c);
 }
 
 TEST(PlainScalarTyping, MalformedIntegersAreStrings) {
   const TypingCase cases[] = {
-      {"0X1F", "string"}, {"0O17", "string"}, {"0B1", "string"}, {"0x", "string"},
-      {"0o", "string"},   {"0b", "string"},   {"-0x", "string"}, {"+0b", "string"},
-      {"0x-1", "string"}, {"0x+1", "string"}, {"0o8", "string"}, {"0b2", "string"},
-      {"0xg", "string"},  {"1_000", "string"}, {"12:30", "string"}, {"1,5", "string"},
-      {" 1", "string"},   {"1 ", "string"},   {"++1", "string"}, {"+-1", "string"},
-      {"--1", "string"},  {"-+1", "string"},  {"+", "string"},   {"-", "string"},
-      {"0x_1", "string"}, {"1-2", "string"},
+      {"0X1F", "string"}, {"0O17", "string"}, {"0B1", "string"}, {"0x", "string"},    {"0o", "string"},
+      {"0b", "string"},   {"-0x", "string"},  {"+0b", "string"}, {"0x-1", "string"},  {"0x+1", "string"},
+      {"0o8", "string"},  {"0b2", "string"},  {"0xg", "string"}, {"1_000", "string"}, {"12:30", "string"},
+      {"1,5", "string"},  {" 1", "string"},   {"1 ", "string"},  {"++1", "string"},   {"+-1", "string"},
+      {"--1", "string"},  {"-+1", "string"},  {"+", "string"},   {"-", "string"},     {"0x_1", "string"},
+      {"1-2", "string"},
   };
   for (const auto& c : cases) expect_plain(c);
 }
@@ -140,23 +146,46 @@ TEST(PlainScalarTyping, IntegerRanges) {
 
 TEST(PlainScalarTyping, Floats) {
   const TypingCase cases[] = {
-      {"1e3", "float 1000"},        {"1E3", "float 1000"},       {"1e+3", "float 1000"},
-      {".5", "float 0.5"},          {"5.", "float 5"},           {"-.5", "float -0.5"},
-      {"+.5", "float 0.5"},         {"+1.5", "float 1.5"},       {"-1.5E-3", "float -0.0015"},
-      {"-0.0", "float -0"},         {"1.25e2", "float 125"},     {".5e1", "float 5"},
+      {"1e3", "float 1000"},
+      {"1E3", "float 1000"},
+      {"1e+3", "float 1000"},
+      {".5", "float 0.5"},
+      {"5.", "float 5"},
+      {"-.5", "float -0.5"},
+      {"+.5", "float 0.5"},
+      {"+1.5", "float 1.5"},
+      {"-1.5E-3", "float -0.0015"},
+      {"-0.0", "float -0"},
+      {"1.25e2", "float 125"},
+      {".5e1", "float 5"},
       {"1.7976931348623157e308", "float 1.7976931348623157e+308"},
       {"5e-324", "float 5e-324"},
       // Too small to represent: zero, with its sign.
-      {"1e-400", "float 0"},        {"-1e-400", "float -0"},     {"2e-324", "float 0"},
-      {"0.0000001e-400", "float 0"}, {"0e99999", "float 0"},
+      {"1e-400", "float 0"},
+      {"-1e-400", "float -0"},
+      {"2e-324", "float 0"},
+      {"0.0000001e-400", "float 0"},
+      {"0e99999", "float 0"},
       // Too large to represent: not a float.
-      {"1e400", "string"},          {"-1e400", "string"},        {"1.7976931348623159e308", "string"},
+      {"1e400", "string"},
+      {"-1e400", "string"},
+      {"1.7976931348623159e308", "string"},
       {"0.001e312", "string"},
-      {"1e", "string"},             {"1e+", "string"},           {"e3", "string"},
-      {".e3", "string"},            {".", "string"},             {"-.", "string"},
-      {"1.2.3", "string"},          {"1e3.5", "string"},         {"1e3e3", "string"},
-      {"+-1.5", "string"},          {"+.", "string"},            {"0x1p3", "string"},
-      {"1d3", "string"},            {"1.5f", "string"},          {"1. 5", "string"},
+      {"1e", "string"},
+      {"1e+", "string"},
+      {"e3", "string"},
+      {".e3", "string"},
+      {".", "string"},
+      {"-.", "string"},
+      {"1.2.3", "string"},
+      {"1e3.5", "string"},
+      {"1e3e3", "string"},
+      {"+-1.5", "string"},
+      {"+.", "string"},
+      {"0x1p3", "string"},
+      {"1d3", "string"},
+      {"1.5f", "string"},
+      {"1. 5", "string"},
   };
   for (const auto& c : cases) expect_plain(c);
 }
@@ -374,11 +403,11 @@ TEST(FloatSyntax, ParseFloat) {
     bool ok;
     double value;
   } cases[] = {
-      {"007", true, 7.0},  {"5", true, 5.0},       {"-5", true, -5.0},    {"1.5", true, 1.5},
-      {"+1e3", true, 1000.0}, {".inf", true, inf}, {"+.INF", true, inf},  {"-.Inf", true, -inf},
-      {"1e-400", true, 0.0}, {"0x10", false, 0.0}, {"1e400", false, 0.0}, {"+.nan", false, 0.0},
-      {"1_0", false, 0.0}, {"", false, 0.0},       {"+-1", false, 0.0},   {"inf", false, 0.0},
-      {" 1", false, 0.0},  {"1 ", false, 0.0},
+      {"007", true, 7.0},     {"5", true, 5.0},     {"-5", true, -5.0},    {"1.5", true, 1.5},
+      {"+1e3", true, 1000.0}, {".inf", true, inf},  {"+.INF", true, inf},  {"-.Inf", true, -inf},
+      {"1e-400", true, 0.0},  {"0x10", false, 0.0}, {"1e400", false, 0.0}, {"+.nan", false, 0.0},
+      {"1_0", false, 0.0},    {"", false, 0.0},     {"+-1", false, 0.0},   {"inf", false, 0.0},
+      {" 1", false, 0.0},     {"1 ", false, 0.0},
   };
   for (const auto& c : cases) {
     double v = -123.0;

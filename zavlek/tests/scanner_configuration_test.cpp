@@ -1,11 +1,12 @@
 // The scanner configuration and its storage settings: defaults, key lists,
 // free-form scan storages, and credentials kept as written.
+#include "models/rir/scanner_configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "models/rir/scanner_configuration.h"
 #include "tests/scanner_test_util.h"
 #include "tests/test_util.h"
 
@@ -13,11 +14,10 @@ namespace zavlek {
 namespace {
 
 using namespace models::rir;
-using testing::Row;
 using testing::compact_json_of;
 using testing::read_error;
+using testing::Row;
 using testing::value_of;
-
 
 // The outcome of reading `text` as T: its compact JSON, or the error.
 template <class T>
@@ -53,7 +53,8 @@ TEST(ScannerConfiguration, DefaultsAndErrors) {
            // Free-form scanner options keep their YAML types; nested keys sorted, names in input order.
            {"scanners:\n  ScanCode: {timeout: 300, opts: {z: [1.5, .inf], a: ~}}\n  Licensee: x\n  ScanCode: {b: "
             "true}\n",
-            "{\"skip_concluded\": false,\"skip_excluded\": false,\"include_files_without_findings\": false,\"archive\": "
+            "{\"skip_concluded\": false,\"skip_excluded\": false,\"include_files_without_findings\": "
+            "false,\"archive\": "
             "null,\"detected_license_mapping\": {},\"file_list_storage\": null,\"scanners\": {\"ScanCode\": {\"b\": "
             "true},\"Licensee\": \"x\"},\"storages\": null,\"storage_readers\": null,\"storage_writers\": null,"
             "\"ignore_patterns\": [],\"provenance_storage\": null}"},
@@ -63,14 +64,16 @@ TEST(ScannerConfiguration, DefaultsAndErrors) {
            {"\nskip_excluded: ~\n", "skip_excluded: invalid type: unit value, expected a boolean at line 2 column 16"},
            {"\nskip_excluded: 'true'\n",
             "skip_excluded: invalid type: string \"true\", expected a boolean at line 2 column 16"},
-           {"\nskip_excluded: yes\n", "skip_excluded: invalid type: string \"yes\", expected a boolean at line 2 column "
-                                     "16"},
+           {"\nskip_excluded: yes\n",
+            "skip_excluded: invalid type: string \"yes\", expected a boolean at line 2 column "
+            "16"},
            {"\nskip_concluded: true\nskip_concluded: [\n", "duplicate field `skip_concluded` at line 2 column 1"},
            {"\nscanners: {}\nscanners: {}\n", "duplicate field `scanners` at line 2 column 1"},
            {"\nscanner: {}\n", "unknown field `scanner`, expected " + keys + " at line 2 column 1"},
            {"\n[a]: 1\n", "invalid type: sequence, expected field identifier at line 2 column 1"},
-           {"\nignore_patterns: ~\n", "ignore_patterns: invalid type: unit value, expected a sequence at line 2 column "
-                                     "18"},
+           {"\nignore_patterns: ~\n",
+            "ignore_patterns: invalid type: unit value, expected a sequence at line 2 column "
+            "18"},
            {"\ndetected_license_mapping: ~\n",
             "detected_license_mapping: invalid type: unit value, expected a map at line 2 column 27"},
            {"\nscanners: [a]\n", "scanners: invalid type: sequence, expected a map at line 2 column 11"},
@@ -90,10 +93,12 @@ TEST(StorageSelection, DefaultsAndErrors) {
             "{\"enabled\": false,\"file_storage\": {\"http_file_storage\": null,\"local_file_storage\": null,"
             "\"s3_file_storage\": null},\"postgres_storage\": null}"},
            {"archive: {postgres_storage: }", "{\"enabled\": true,\"file_storage\": null,\"postgres_storage\": null}"},
-           {"archive: []", "archive: invalid type: sequence, expected struct FileArchiverConfiguration at line 1 column "
-                           "10"},
-           {"archive: {enabled: ~}", "archive.enabled: invalid type: unit value, expected a boolean at line 1 column "
-                                     "20"},
+           {"archive: []",
+            "archive: invalid type: sequence, expected struct FileArchiverConfiguration at line 1 column "
+            "10"},
+           {"archive: {enabled: ~}",
+            "archive.enabled: invalid type: unit value, expected a boolean at line 1 column "
+            "20"},
            {"archive: {enabled: yes}",
             "archive.enabled: invalid type: string \"yes\", expected a boolean at line 1 column 20"},
            {"archive: {enabled: 'true'}",
@@ -103,8 +108,9 @@ TEST(StorageSelection, DefaultsAndErrors) {
            {"archive: {files: x}",
             "archive: unknown field `files`, expected one of `enabled`, `file_storage`, `postgres_storage` at line 1 "
             "column 11"},
-           {"archive: {postgres_storage: {}}", "archive.postgres_storage: missing field `connection` at line 1 column "
-                                              "29"},
+           {"archive: {postgres_storage: {}}",
+            "archive.postgres_storage: missing field `connection` at line 1 column "
+            "29"},
            {"archive: {file_storage: ''}",
             "archive.file_storage: invalid type: string <redacted>, expected struct FileStorageConfiguration at line 1 "
             "column 25"},
@@ -116,7 +122,8 @@ TEST(StorageSelection, DefaultsAndErrors) {
             "file_list_storage: unknown field `enabled`, expected `file_storage` or `postgres_storage` at line 1 "
             "column 21"},
            {"file_list_storage: 5",
-            "file_list_storage: invalid type: integer <redacted>, expected struct FileListStorageConfiguration at line 1 "
+            "file_list_storage: invalid type: integer <redacted>, expected struct FileListStorageConfiguration at line "
+            "1 "
             "column 20"},
            {"provenance_storage: {file_storage: {local_file_storage: {directory: d}}}",
             "{\"file_storage\": {\"http_file_storage\": null,\"local_file_storage\": {\"directory\": \"d\","
@@ -196,7 +203,8 @@ TEST(FileStorageBackends, DefaultsAndErrors) {
            {"\ns3_file_storage: {bucket_name: b, secret_access_key: {a: b}}",
             "s3_file_storage.secret_access_key: invalid type: map, expected a string at line 2 column 54"},
            {"\ns3_file_storage: 5",
-            "s3_file_storage: invalid type: integer <redacted>, expected struct S3FileStorageConfiguration at line 2 column "
+            "s3_file_storage: invalid type: integer <redacted>, expected struct S3FileStorageConfiguration at line 2 "
+            "column "
             "18"},
        }) {
     SCOPED_TRACE(row.text);
@@ -242,21 +250,25 @@ TEST(PostgresStorage, DefaultsAndErrors) {
             "\"PROVENANCE_BASED\"}"},
            // The kind: by exact name or code, else an error at the holding mapping that, in a storage
            // setting, shows no value.
-           {connection("username: u", "\n") + "\ntype: package_based", "invalid StorageType value: <redacted> at "
-                                                                        "line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: package_based",
+            "invalid StorageType value: <redacted> at "
+            "line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: 0", "invalid StorageType value: <redacted> at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: 3", "invalid StorageType value: <redacted> at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: -1", "invalid StorageType value: <redacted> at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: 2.0", "invalid StorageType value: <redacted> at line 2 column 1"},
-           {connection("username: u", "\n") + "\ntype: '2'", "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: 2.0",
+            "invalid StorageType value: <redacted> at line 2 column 1"},
+           {connection("username: u", "\n") + "\ntype: '2'",
+            "invalid StorageType value: <redacted> at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype: ~", "invalid StorageType value: Null at line 2 column 1"},
            {connection("username: u", "\n") + "\ntype:", "invalid StorageType value: Null at line 2 column 1"},
            {"\ntype: 1\n", "missing field `connection` at line 2 column 1"},
            {"{}", "missing field `connection`"},
            {"\nconnection:\n", "connection: missing field `url` at line 2 column 12"},
            {"\nconnection: {}\n", "connection: missing field `url` at line 2 column 13"},
-           {"\nconnection: ~\n", "connection: invalid type: unit value, expected struct PostgresConnection at line 2 "
-                                 "column 13"},
+           {"\nconnection: ~\n",
+            "connection: invalid type: unit value, expected struct PostgresConnection at line 2 "
+            "column 13"},
            {"\nconnection: {password: p}\n", "connection: missing field `url` at line 2 column 13"},
            {"\nconnection: {url: x}\n", "connection: missing field `username` at line 2 column 13"},
            {connection("username: u, username: v", "\n"), "connection: duplicate field `username` at line 2 column 13"},
@@ -313,17 +325,21 @@ TEST(ScanStorageConfiguration, FreeFormEntries) {
            {"{s: {type: PROVENANCE_BASED, password: hunter2, nested: {'1': quoted}}}",
             "{\"s\": {\"nested\": {\"1\": \"quoted\"},\"password\": \"hunter2\",\"type\": \"PROVENANCE_BASED\"}}"},
            // Nested keys must be strings; the error is placed at the entry.
-           {"{s: {n: {1: x}}}", "storages.s: invalid type: integer <redacted>, expected a string key at line 2 column 15"},
+           {"{s: {n: {1: x}}}",
+            "storages.s: invalid type: integer <redacted>, expected a string key at line 2 column 15"},
            {"{s: {n: {a: x, true: y}}}",
             "storages.s: invalid type: boolean <redacted>, expected a string at line 2 column 15"},
            {"\n  s:\n    n: {a: {~: x}}",
             "storages.s: invalid type: unit value, expected a string key at line 4 column 5"},
-           {"{s: ~}", "storages.s: invalid type: unit value, expected struct ScanStorageConfiguration at line 2 column "
-                      "15"},
-           {"{s: [a]}", "storages.s: invalid type: sequence, expected struct ScanStorageConfiguration at line 2 column "
-                        "15"},
-           {"{s: x}", "storages.s: invalid type: string <redacted>, expected struct ScanStorageConfiguration at line 2 "
-                      "column 15"},
+           {"{s: ~}",
+            "storages.s: invalid type: unit value, expected struct ScanStorageConfiguration at line 2 column "
+            "15"},
+           {"{s: [a]}",
+            "storages.s: invalid type: sequence, expected struct ScanStorageConfiguration at line 2 column "
+            "15"},
+           {"{s: x}",
+            "storages.s: invalid type: string <redacted>, expected struct ScanStorageConfiguration at line 2 "
+            "column 15"},
            {"{s: {[a]: x}}", "storages.s: invalid type: sequence, expected field identifier at line 2 column 16"},
            {"{s: {x: !custom v}}",
             "storages.s.x: untagged and internally tagged enums do not support enum input at line 2 column 19"},

@@ -23,13 +23,12 @@ using models::OrderedSet;
 using models::Required;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
-using testing::One;
-using testing::Row;
 using testing::compact_json_of;
 using testing::json_of;
+using testing::One;
 using testing::read_error;
+using testing::Row;
 using testing::value_of;
-
 
 const std::string kNoVariant = "data did not match any variant of untagged enum Provenance";
 const std::string kVcs = "vcs_info: {type: Git, url: 'https://host/r.git', revision: main, path: sub}";
@@ -105,8 +104,9 @@ TEST(Provenance, FormsTriedInOrder) {
            {"{source_artifact: {url: 5}}", no_variant},
            {"{source_artifact: ~}", no_variant},
            // Buffering errors keep the position and path of their own node.
-           {"{vcs_info: !x {}}", "v.vcs_info: untagged and internally tagged enums do not support enum input at line "
-                                 "2 column 15"},
+           {"{vcs_info: !x {}}",
+            "v.vcs_info: untagged and internally tagged enums do not support enum input at line "
+            "2 column 15"},
            {"!x ~", "v: untagged and internally tagged enums do not support enum input at line 2 column 4"},
            {"[a, 18446744073709551616]",
             "v[1]: invalid type: integer `18446744073709551616` as u128, expected any value at line 2 column 8"},
@@ -121,7 +121,8 @@ TEST(Provenance, AliasesAndNestingLimit) {
   ASSERT_EQ(p.form.index(), Provenance::kArtifact);
   EXPECT_EQ(std::get<ArtifactProvenance>(p.form).source_artifact.url, "u");
   std::string deep = "v: " + std::string(130, '[') + std::string(130, ']') + "\n";
-  EXPECT_EQ(read_error<One<Provenance>>(deep).rfind("recursion limit exceeded", 0), 0u) << read_error<One<Provenance>>(deep);
+  EXPECT_EQ(read_error<One<Provenance>>(deep).rfind("recursion limit exceeded", 0), 0u)
+      << read_error<One<Provenance>>(deep);
 }
 
 TEST(Provenance, Key) {
@@ -170,16 +171,19 @@ TEST(ProvenanceResolutionResult, ReadingAndWriting) {
            {"~", "invalid type: unit value, expected struct ProvenanceResolutionResult"},
            {"[]", "invalid type: sequence, expected struct ProvenanceResolutionResult"},
            {"\nid: a:b:c:d\npackage_provenance: {}\n", kNoVariant + " at line 2 column 1"},
-           {"\nid: a:b:c\n", "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' at "
-                            "line 2 column 1"},
+           {"\nid: a:b:c\n",
+            "Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' at "
+            "line 2 column 1"},
            {"\nid: a:b:c:d\nid: a:b:c:e\n", "duplicate field `id` at line 2 column 1"},
            {"\nid: a:b:c:d\npkg: x\n",
             "unknown field `pkg`, expected one of `id`, `package_provenance`, `sub_repositories`, "
             "`package_provenance_resolution_issue`, `nested_provenance_resolution_issue` at line 3 column 1"},
-           {"\nid: a:b:c:d\nsub_repositories: {x: {}}\n", "sub_repositories.x: missing field `revision` at line 3 "
-                                                           "column 23"},
-           {"\nid: a:b:c:d\nsub_repositories: ~\n", "sub_repositories: invalid type: unit value, expected a map at "
-                                                   "line 3 column 19"},
+           {"\nid: a:b:c:d\nsub_repositories: {x: {}}\n",
+            "sub_repositories.x: missing field `revision` at line 3 "
+            "column 23"},
+           {"\nid: a:b:c:d\nsub_repositories: ~\n",
+            "sub_repositories: invalid type: unit value, expected a map at "
+            "line 3 column 19"},
        }) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(read_error<ProvenanceResolutionResult>(row.text), row.expected);
@@ -201,8 +205,9 @@ TEST(FileList, ReadingAndWriting) {
             "files[0]: unknown field `size`, expected `path` or `sha1` at line 5 column 3"},
            {"\nprovenance: ~\nfiles:\n- path: a\n", "files[0]: missing field `sha1` at line 4 column 3"},
            {"\nprovenance: ~\nfiles:\n-\n", "files[0]: missing field `path` at line 4 column 2"},
-           {"\nprovenance: ~\nfiles:\n- ~\n", "files[0]: invalid type: unit value, expected struct FileListEntry at "
-                                              "line 4 column 3"},
+           {"\nprovenance: ~\nfiles:\n- ~\n",
+            "files[0]: invalid type: unit value, expected struct FileListEntry at "
+            "line 4 column 3"},
            {"\nfiles: []\nprovenance: 7\n", kNoVariant + " at line 2 column 1"},
            {"\nprovenance: ~\nprovenance: ~\n", "duplicate field `provenance` at line 2 column 1"},
            {"\nprovenance: ~\nfiles: []\nextra: 1\n",
@@ -216,27 +221,28 @@ TEST(FileList, ReadingAndWriting) {
 // The identities that stay narrow: one element per key, the later dropped whole.
 TEST(Identity, KeptNarrowIdentities) {
   // File lists: one per provenance key (form, URL, resolved revision).
-  EXPECT_EQ(elements_of<FileList>(
-                "- {provenance: {vcs_info: {url: u, revision: a}, resolved_revision: r1}, files: [{path: x, sha1: '1'}]}\n"
-                "- {provenance: {vcs_info: {type: svn, url: u, revision: b, path: p}, resolved_revision: r1}, files: "
-                "[{path: y, sha1: '2'}]}\n"
-                "- {provenance: {vcs_info: {url: u, revision: a}, resolved_revision: r2}, files: []}\n"
-                "- {provenance: {vcs_info: {url: v, revision: a}, resolved_revision: r1}, files: []}\n"
-                "- {provenance: {source_artifact: {url: u}}, files: []}\n"
-                "- {provenance: {source_artifact: {url: u, hash: {value: h, algorithm: MD5}}}, files: [{path: z, "
-                "sha1: '3'}]}\n"
-                "- {provenance: ~, files: []}\n"
-                "- {provenance: , files: [{path: w, sha1: '4'}]}\n"),
-            (std::vector<std::string>{
-                "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"u\",\"revision\": \"a\",\"path\": \"\"},"
-                "\"resolved_revision\": \"r1\"},\"files\": [{\"path\": \"x\",\"sha1\": \"1\"}]}",
-                "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"u\",\"revision\": \"a\",\"path\": \"\"},"
-                "\"resolved_revision\": \"r2\"},\"files\": []}",
-                "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"v\",\"revision\": \"a\",\"path\": \"\"},"
-                "\"resolved_revision\": \"r1\"},\"files\": []}",
-                "{\"provenance\": {\"source_artifact\": {\"url\": \"u\",\"hash\": null}},\"files\": []}",
-                "{\"provenance\": null,\"files\": []}",
-            }));
+  EXPECT_EQ(
+      elements_of<FileList>(
+          "- {provenance: {vcs_info: {url: u, revision: a}, resolved_revision: r1}, files: [{path: x, sha1: '1'}]}\n"
+          "- {provenance: {vcs_info: {type: svn, url: u, revision: b, path: p}, resolved_revision: r1}, files: "
+          "[{path: y, sha1: '2'}]}\n"
+          "- {provenance: {vcs_info: {url: u, revision: a}, resolved_revision: r2}, files: []}\n"
+          "- {provenance: {vcs_info: {url: v, revision: a}, resolved_revision: r1}, files: []}\n"
+          "- {provenance: {source_artifact: {url: u}}, files: []}\n"
+          "- {provenance: {source_artifact: {url: u, hash: {value: h, algorithm: MD5}}}, files: [{path: z, "
+          "sha1: '3'}]}\n"
+          "- {provenance: ~, files: []}\n"
+          "- {provenance: , files: [{path: w, sha1: '4'}]}\n"),
+      (std::vector<std::string>{
+          "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"u\",\"revision\": \"a\",\"path\": \"\"},"
+          "\"resolved_revision\": \"r1\"},\"files\": [{\"path\": \"x\",\"sha1\": \"1\"}]}",
+          "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"u\",\"revision\": \"a\",\"path\": \"\"},"
+          "\"resolved_revision\": \"r2\"},\"files\": []}",
+          "{\"provenance\": {\"vcs_info\": {\"type\": \"\",\"url\": \"v\",\"revision\": \"a\",\"path\": \"\"},"
+          "\"resolved_revision\": \"r1\"},\"files\": []}",
+          "{\"provenance\": {\"source_artifact\": {\"url\": \"u\",\"hash\": null}},\"files\": []}",
+          "{\"provenance\": null,\"files\": []}",
+      }));
   // File list entries: one per path.
   EXPECT_EQ(elements_of<FileListEntry>("- {path: a, sha1: '1'}\n- {path: a, sha1: '2'}\n- {path: A, sha1: '3'}\n"),
             (std::vector<std::string>{"{\"path\": \"a\",\"sha1\": \"1\"}", "{\"path\": \"A\",\"sha1\": \"3\"}"}));
@@ -253,11 +259,12 @@ TEST(Identity, KeptNarrowIdentities) {
   auto findings = value_of<SetOf<SnippetFinding>>(
                       "items:\n- {source_location: {path: s, start_line: 1, end_line: 9}, snippets: [" + snippet +
                       "p1, license: MIT}]}\n"
-                      "- {source_location: {path: s, start_line: 1, end_line: 9}, snippets: [" + snippet +
+                      "- {source_location: {path: s, start_line: 1, end_line: 9}, snippets: [" +
+                      snippet +
                       "p2, license: MIT}]}\n"
                       "- {source_location: {path: s, start_line: 2, end_line: 9}, snippets: []}\n"
-                      "- {source_location: {path: s, start_line: 1, end_line: 8}, snippets: [" + snippet +
-                      "p1, license: MIT}]}\n")
+                      "- {source_location: {path: s, start_line: 1, end_line: 8}, snippets: [" +
+                      snippet + "p1, license: MIT}]}\n")
                       .items;
   ASSERT_EQ(findings.size(), 3u);
   ASSERT_EQ(findings[0].snippets.size(), 1u);
@@ -270,14 +277,28 @@ TEST(Identity, KeptNarrowIdentities) {
 TEST(Identity, FindingsKeepEveryDistinctElement) {
   const std::string l1 = "location: {path: a, start_line: 1, end_line: 2}";
   const std::string l2 = "location: {path: b, start_line: 1, end_line: 2}";
-  EXPECT_EQ(elements_of<LicenseFinding>("- {license: MIT, " + l1 + "}\n"
-                                        "- {license: MIT, " + l2 + "}\n"               // other file: kept
-                                        "- {license: MIT, " + l1 + "}\n"               // equal: dropped
-                                        "- {license: MIT, " + l1 + ", score: 0.5}\n"   // a score: kept
-                                        "- {license: MIT, " + l1 + ", score: .5}\n"    // same value: dropped
-                                        "- {license: MIT, " + l1 + ", score: .nan}\n"  // kept
-                                        "- {license: MIT, " + l1 + ", score: .NaN}\n"  // NaN equals itself
-                                        "- {license: mit, " + l1 + "}\n"),             // other case: kept
+  EXPECT_EQ(elements_of<LicenseFinding>("- {license: MIT, " + l1 +
+                                        "}\n"
+                                        "- {license: MIT, " +
+                                        l2 +
+                                        "}\n"  // other file: kept
+                                        "- {license: MIT, " +
+                                        l1 +
+                                        "}\n"  // equal: dropped
+                                        "- {license: MIT, " +
+                                        l1 +
+                                        ", score: 0.5}\n"  // a score: kept
+                                        "- {license: MIT, " +
+                                        l1 +
+                                        ", score: .5}\n"  // same value: dropped
+                                        "- {license: MIT, " +
+                                        l1 +
+                                        ", score: .nan}\n"  // kept
+                                        "- {license: MIT, " +
+                                        l1 +
+                                        ", score: .NaN}\n"  // NaN equals itself
+                                        "- {license: mit, " +
+                                        l1 + "}\n"),  // other case: kept
             (std::vector<std::string>{
                 "{\"license\": \"MIT\",\"location\": {\"path\": \"a\",\"start_line\": 1,\"end_line\": 2},\"score\": "
                 "null}",
@@ -297,19 +318,40 @@ TEST(Identity, FindingsKeepEveryDistinctElement) {
                 "{\"statement\": \"(c) X\",\"location\": {\"path\": \"b\",\"start_line\": 1,\"end_line\": 2}}",
             }));
   const std::string rest = ", purl: 'pkg:npm/x@1', license: MIT";
-  auto snippets = elements_of<Snippet>(
-      "- {score: 1, " + l1 + ", provenance: ~" + rest + "}\n"
-      "- {score: 1, " + l1 + ", provenance: ~" + rest + "}\n"                                  // dropped
-      "- {score: 2, " + l1 + ", provenance: ~" + rest + "}\n"                                  // kept
-      "- {score: 1, " + l2 + ", provenance: ~" + rest + "}\n"                                  // kept
-      "- {score: 1, " + l1 + ", provenance: {source_artifact: {url: u}}" + rest + "}\n"        // kept
-      "- {score: 1, " + l1 + ", provenance: {source_artifact: {url: u, hash: ~}}" + rest + "}\n"  // dropped
-      "- {score: 1, " + l1 + ", provenance: {source_artifact: {url: u, hash: [h, MD5]}}" + rest + "}\n"  // kept
-      "- {score: .nan, " + l1 + ", provenance: ~" + rest + "}\n"                               // kept
-      "- {score: .nan, " + l1 + ", provenance: ~" + rest + "}\n"                               // dropped
-      "- {score: 1, " + l1 + ", provenance: ~" + rest + ", additional_data: {k: v}}\n"         // kept
-      "- {score: 1, " + l1 + ", provenance: ~" + rest + ", additional_data: {k: v}}\n"         // dropped
-      "- {score: 1.0, " + l1 + ", provenance: ~, purl: 'pkg:npm/x@2', license: MIT}\n");       // kept
+  auto snippets = elements_of<Snippet>("- {score: 1, " + l1 + ", provenance: ~" + rest +
+                                       "}\n"
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       "}\n"  // dropped
+                                       "- {score: 2, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       "}\n"  // kept
+                                       "- {score: 1, " +
+                                       l2 + ", provenance: ~" + rest +
+                                       "}\n"  // kept
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: {source_artifact: {url: u}}" + rest +
+                                       "}\n"  // kept
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: {source_artifact: {url: u, hash: ~}}" + rest +
+                                       "}\n"  // dropped
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: {source_artifact: {url: u, hash: [h, MD5]}}" + rest +
+                                       "}\n"  // kept
+                                       "- {score: .nan, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       "}\n"  // kept
+                                       "- {score: .nan, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       "}\n"  // dropped
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       ", additional_data: {k: v}}\n"  // kept
+                                       "- {score: 1, " +
+                                       l1 + ", provenance: ~" + rest +
+                                       ", additional_data: {k: v}}\n"  // dropped
+                                       "- {score: 1.0, " +
+                                       l1 + ", provenance: ~, purl: 'pkg:npm/x@2', license: MIT}\n");  // kept
   EXPECT_EQ(snippets.size(), 8u);
 
   // Hashes follow every field, so many findings of one license spread out.
@@ -328,25 +370,26 @@ TEST(Identity, ScanResultsKeepEveryDistinctResult) {
   };
   const std::string repo = "{vcs_info: {url: u, revision: a}, resolved_revision: r}";
   const std::string repo_other_revision = "{vcs_info: {url: u, revision: b}, resolved_revision: r}";
-  const std::string lic = ", licenses: [{license: MIT, location: {path: a, start_line: 1, end_line: 1}}, "
-                          "{license: BSD, location: {path: b, start_line: 1, end_line: 1}}]";
-  const std::string lic_reversed = ", licenses: [{license: BSD, location: {path: b, start_line: 1, end_line: 1}}, "
-                                   "{license: MIT, location: {path: a, start_line: 1, end_line: 1}}]";
-  auto results = value_of<SetOf<ScanResult>>(
-                     "items:\n" + result(repo, "ScanCode") +
-                     result(repo, "ScanCode") +                    // equal: dropped
-                     result(repo, "Licensee") +                    // other scanner, same source: kept
-                     result(repo_other_revision, "ScanCode") +     // other VCS revision: kept
-                     result(repo, "ScanCode", lic) +               // other findings: kept
-                     result(repo, "ScanCode", lic_reversed) +      // the same findings: dropped
-                     result("~", "ScanCode") + result("", "ScanCode"))  // unknown twice: one
-                     .items;
+  const std::string lic =
+      ", licenses: [{license: MIT, location: {path: a, start_line: 1, end_line: 1}}, "
+      "{license: BSD, location: {path: b, start_line: 1, end_line: 1}}]";
+  const std::string lic_reversed =
+      ", licenses: [{license: BSD, location: {path: b, start_line: 1, end_line: 1}}, "
+      "{license: MIT, location: {path: a, start_line: 1, end_line: 1}}]";
+  auto results =
+      value_of<SetOf<ScanResult>>("items:\n" + result(repo, "ScanCode") + result(repo, "ScanCode") +  // equal: dropped
+                                  result(repo, "Licensee") +                         // other scanner, same source: kept
+                                  result(repo_other_revision, "ScanCode") +          // other VCS revision: kept
+                                  result(repo, "ScanCode", lic) +                    // other findings: kept
+                                  result(repo, "ScanCode", lic_reversed) +           // the same findings: dropped
+                                  result("~", "ScanCode") + result("", "ScanCode"))  // unknown twice: one
+          .items;
   std::vector<std::string> shown;
   for (const ScanResult& r : results)
     shown.push_back(std::string(r.scanner.name) + "/" + std::to_string(r.provenance.form.index()) + "/" +
                     std::to_string(r.summary.licenses.size()));
-  EXPECT_EQ(shown, (std::vector<std::string>{"ScanCode/0/0", "Licensee/0/0", "ScanCode/0/0", "ScanCode/0/2",
-                                             "ScanCode/2/0"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"ScanCode/0/0", "Licensee/0/0", "ScanCode/0/0", "ScanCode/0/2", "ScanCode/2/0"}));
 }
 
 std::string score_outcome(const std::string& record, const std::string& score) {
@@ -465,7 +508,8 @@ TEST(Findings, ReadingAndErrors) {
            {read_error<Snippet>("\nscore: 1\n" + loc + "\nprovenance:\n"), "missing field `purl` at line 2 column 1"},
            {read_error<Snippet>("\nscore: 1\n" + loc + "\nprovenance:\npurl: p\n"),
             "missing field `license` at line 2 column 1"},
-           {read_error<Snippet>("\nscore: 1\n" + loc + "\nprovenance: {}\npurl: p\n"), kNoVariant + " at line 2 column 1"},
+           {read_error<Snippet>("\nscore: 1\n" + loc + "\nprovenance: {}\npurl: p\n"),
+            kNoVariant + " at line 2 column 1"},
            {read_error<Snippet>(snip + "additional_data: {a: [1]}\n"),
             "additional_data.a: invalid type: sequence, expected a string at line 7 column 22"},
            {read_error<Snippet>(snip + "additional_data: {a: {b: c}}\n"),
@@ -494,10 +538,11 @@ TEST(ScanResult, ReadingAndWriting) {
             "[],\"copyrights\": [],\"snippets\": [],\"issues\": []},\"additional_data\": {}}");
   auto data = value_of<ScanResult>(head + "additional_data: {k: 12, k2: v, k: 13}\n").additional_data;
   EXPECT_EQ(compact_json_of(data), "{\"k\": \"13\",\"k2\": \"v\"}");
-  EXPECT_EQ(value_of<ScanResult>(
-                "{provenance: ~, scanner: {name: n, version: v, configuration: }, summary: {start_time: , end_time: e}}")
-                .scanner.configuration,
-            "");
+  EXPECT_EQ(
+      value_of<ScanResult>(
+          "{provenance: ~, scanner: {name: n, version: v, configuration: }, summary: {start_time: , end_time: e}}")
+          .scanner.configuration,
+      "");
   const std::string details = "scanner: {name: n, version: v, configuration: c}\n";
   const std::string summary = "summary: {start_time: s, end_time: e}\n";
   for (const Row& row : std::vector<Row>{
@@ -513,8 +558,9 @@ TEST(ScanResult, ReadingAndWriting) {
            {"\nprovenance: ~\n" + details + summary + "summary: [\n", "duplicate field `summary` at line 2 column 1"},
            {"\nprovenance: ~\n" + details + "summary: {start_time: s, end_time: e, issues: [{}]}\n" + summary,
             "summary.issues[0]: missing field `timestamp` at line 4 column 48"},
-           {"\nprovenance: ~\nscanner: {name: n, version: v}\n", "scanner: missing field `configuration` at line 3 "
-                                                                   "column 10"},
+           {"\nprovenance: ~\nscanner: {name: n, version: v}\n",
+            "scanner: missing field `configuration` at line 3 "
+            "column 10"},
            {"\nprovenance: ~\nscanner: {name: n, version: v, configuration: c, date: d}\n",
             "scanner: unknown field `date`, expected one of `name`, `version`, `configuration` at line 3 column 50"},
            {"\nprovenance: ~\n" + details + "summary:\n", "summary: missing field `start_time` at line 4 column 9"},

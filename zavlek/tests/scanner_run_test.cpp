@@ -2,13 +2,14 @@
 // which its errors are reported. The JSON text of a run with every part is
 // that of the test documents rir_result/scanner-run.yml and
 // rir_result/non_finite/scanner-run.yml.
+#include "models/rir/scanner_run.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "models/rir/scanner_run.h"
 #include "tests/scanner_test_util.h"
 #include "tests/test_util.h"
 
@@ -19,10 +20,10 @@ using models::Field;
 using models::Optional;
 using models::UnknownKeyPolicy;
 using namespace models::rir;
-using testing::Row;
 using testing::compact_json_of;
 using testing::json_of;
 using testing::read_error;
+using testing::Row;
 using testing::value_of;
 
 // Holds a scanner run the way a result document does: an optional field,
@@ -33,7 +34,6 @@ struct Holder {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() { return models::Fields{Field<&Holder::scanner>{"scanner", Optional}}; }
 };
-
 
 const std::string kHeader =
     "  start_time: '2024-05-01T10:00:00Z'\n  end_time: 2024-05-01T10:05:00Z\n"
@@ -88,8 +88,9 @@ TEST(ScannerRun, MinimalRun) {
 TEST(ScannerRun, ErrorOrder) {
   const std::string at_run = " at line 3 column 3";
   const std::string entry = "{timestamp: t, source: s, message: m, severity: HINT}";
-  const std::string result = "{provenance: ~, scanner: {name: n, version: v, configuration: c}, summary: "
-                             "{start_time: s, end_time: e}}";
+  const std::string result =
+      "{provenance: ~, scanner: {name: n, version: v, configuration: c}, summary: "
+      "{start_time: s, end_time: e}}";
   for (const Row& row : std::vector<Row>{
            // Own fields first, in declaration order, whatever else is missing.
            {run("  comment: x\n"), "scanner: missing field `config`" + at_run},
@@ -131,8 +132,9 @@ TEST(ScannerRun, ErrorOrder) {
             "scanner.scan_results: invalid type: string \"x\", expected a sequence at line 4 column 17"},
            {run("  config:\n  scan_results: !!null x\n"),
             "scanner.scan_results: invalid value: string \"x\", expected null at line 4 column 17"},
-           {run("  config:\n  scan_results:\n  -\n"), "scanner.scan_results[0]: missing field `provenance` at line 5 "
-                                                      "column 4"},
+           {run("  config:\n  scan_results:\n  -\n"),
+            "scanner.scan_results[0]: missing field `provenance` at line 5 "
+            "column 4"},
            {run("  config:\n  scan_results:\n  - ~\n"),
             "scanner.scan_results[0]: invalid type: unit value, expected struct ScanResult at line 5 column 5"},
            {run("  config:\n  scan_results:\n  - " + result +
@@ -141,8 +143,9 @@ TEST(ScannerRun, ErrorOrder) {
            {run("  config:\n  issues: {'a:b:c:d': [" + entry + "], 'a:b': []}\n"),
             "scanner.issues: Field 'identifier' is invalid: must be in the format 'type:namespace:name:version' at "
             "line 4 column 11"},
-           {run("  config:\n  issues: ~\n"), "scanner.issues: invalid type: unit value, expected a map at line 4 "
-                                             "column 11"},
+           {run("  config:\n  issues: ~\n"),
+            "scanner.issues: invalid type: unit value, expected a map at line 4 "
+            "column 11"},
            {run("  config:\n  scanners: {'a:b:c:d': [x, [y]]}\n"),
             "scanner.scanners.a:b:c:d[1]: invalid type: sequence, expected a string at line 4 column 29"},
            {run("  config:\n  files:\n  -\n"), "scanner.files[0]: missing field `provenance` at line 5 column 4"},

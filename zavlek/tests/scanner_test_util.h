@@ -1,9 +1,9 @@
 // Helpers shared by the scanner record tests.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "json/json_writer.h"
 #include "models/codec.h"

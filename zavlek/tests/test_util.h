@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "json/json_document.h"
 #include "json/json_writer.h"
@@ -32,9 +32,8 @@ inline std::string file_text(const std::filesystem::path& path) {
 template <class T>
 std::string read_as(std::string_view text, T& out, reading::TextArena& arena) {
   reading::ReadError error;
-  if (reading::read_document(text, arena, out, error, [](reading::EventReader& r, T& v) {
-        return models::Codec<T>::read(r, v);
-      }))
+  if (reading::read_document(text, arena, out, error,
+                             [](reading::EventReader& r, T& v) { return models::Codec<T>::read(r, v); }))
     return "";
   return error.display();
 }
@@ -126,4 +125,3 @@ std::string document_json(const std::string& text) {
 }
 
 }  // namespace zavlek::testing
-

@@ -34,9 +34,7 @@ using testing::BufferedCodec;
 using testing::read_error;
 using testing::value_of;
 
-
 using testing::json_of;
-
 
 template <class T>
 struct Buffered {
@@ -73,7 +71,8 @@ TEST(VcsInfo, Buffered) {
   EXPECT_EQ(read_error<Buffered<VcsInfo>>("v: {type: ~, revision: r}"), "invalid type: unit value, expected a string");
   EXPECT_EQ(read_error<Buffered<VcsInfo>>("v:"), "invalid type: unit value, expected struct VcsInfo");
   EXPECT_EQ(read_error<Buffered<VcsInfo>>("v: [a]"), "invalid length 2, expected struct VcsInfo with 4 elements");
-  EXPECT_EQ(read_error<Buffered<VcsInfo>>("v: [a, b, c, d, e, f]"), "invalid length 6, expected 4 elements in sequence");
+  EXPECT_EQ(read_error<Buffered<VcsInfo>>("v: [a, b, c, d, e, f]"),
+            "invalid length 6, expected 4 elements in sequence");
 }
 
 TEST(Hash, CanonicalAlgorithm) {
@@ -81,12 +80,11 @@ TEST(Hash, CanonicalAlgorithm) {
     const char* in;
     const char* out;
   };
-  for (const Row& row : {Row{"MD5", "MD5"}, Row{"SHA1", "SHA1"}, Row{"SHA-1", "SHA1"}, Row{"SHA256", "SHA256"},
-                         Row{"SHA-256", "SHA256"}, Row{"SHA384", "SHA384"}, Row{"SHA-384", "SHA384"},
-                         Row{"SHA512", "SHA512"}, Row{"SHA-512", "SHA512"}, Row{"SHA1GIT", "SHA1GIT"},
-                         Row{"SHA-1-GIT", "SHA1GIT"}, Row{"SHA1-GIT", "SHA1GIT"}, Row{"SWHID", "SHA1GIT"},
-                         Row{"sha256", "UNKNOWN"}, Row{"Sha-256", "UNKNOWN"}, Row{"MD5 ", "UNKNOWN"},
-                         Row{"", "UNKNOWN"}})
+  for (const Row& row :
+       {Row{"MD5", "MD5"}, Row{"SHA1", "SHA1"}, Row{"SHA-1", "SHA1"}, Row{"SHA256", "SHA256"}, Row{"SHA-256", "SHA256"},
+        Row{"SHA384", "SHA384"}, Row{"SHA-384", "SHA384"}, Row{"SHA512", "SHA512"}, Row{"SHA-512", "SHA512"},
+        Row{"SHA1GIT", "SHA1GIT"}, Row{"SHA-1-GIT", "SHA1GIT"}, Row{"SHA1-GIT", "SHA1GIT"}, Row{"SWHID", "SHA1GIT"},
+        Row{"sha256", "UNKNOWN"}, Row{"Sha-256", "UNKNOWN"}, Row{"MD5 ", "UNKNOWN"}, Row{"", "UNKNOWN"}})
     EXPECT_EQ(canonical_algorithm(row.in), row.out) << row.in;
 }
 
@@ -132,7 +130,7 @@ struct Issues {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return models::Fields{Field<&Issues::issues>{"issues", Defaulted}, Field<&Issues::by_id>{"by_id", Defaulted},
-                      Field<&Issues::one>{"one", Optional}};
+                          Field<&Issues::one>{"one", Optional}};
   }
 };
 
@@ -154,13 +152,15 @@ TEST(Issue, Reading) {
             "invalid Severity value: FATAL at line 2 column 1");
   EXPECT_EQ(read_error<Issue>("~"), "invalid type: unit value, expected struct Issue");
 
-  auto all = value_of<Issues>("issues:\nby_id:\n  a:b:c:d: [{timestamp: t, source: s, message: m, severity: 1}]\n"
-                              "  a:b:c:d: []\none:\n");
+  auto all = value_of<Issues>(
+      "issues:\nby_id:\n  a:b:c:d: [{timestamp: t, source: s, message: m, severity: 1}]\n"
+      "  a:b:c:d: []\none:\n");
   EXPECT_TRUE(all.issues.empty());
   ASSERT_EQ(all.by_id.size(), 1u);
   EXPECT_TRUE(all.by_id.begin()->second.empty());
   EXPECT_FALSE(all.one);
-  EXPECT_EQ(read_error<Issues>("issues: ~"), "issues: invalid type: unit value, expected a sequence at line 1 column 9");
+  EXPECT_EQ(read_error<Issues>("issues: ~"),
+            "issues: invalid type: unit value, expected a sequence at line 1 column 9");
   EXPECT_EQ(read_error<Issues>("by_id: ~"), "by_id: invalid type: unit value, expected a map at line 1 column 8");
   EXPECT_EQ(read_error<Issues>("by_id:\n  a:b:c:d:\n    - {timestamp: t}\n"),
             "by_id.a:b:c:d[0]: missing field `source` at line 3 column 7");
@@ -188,8 +188,9 @@ TEST(ProcessedDeclaredLicense, Reading) {
   auto empty = value_of<ProcessedDeclaredLicense>("{}");
   EXPECT_EQ(json_of(empty), "{\n  \"spdx_expression\": null,\n  \"mapped\": {},\n  \"unmapped\": []\n}");
   EXPECT_EQ(value_of<ProcessedDeclaredLicense>("unmapped: [a, b, a]").unmapped.size(), 2u);
-  EXPECT_EQ(*value_of<ProcessedDeclaredLicense>("mapped: {Apache 2: Apache-2.0, Apache 2: MIT}").mapped.find("Apache 2"),
-            "MIT");
+  EXPECT_EQ(
+      *value_of<ProcessedDeclaredLicense>("mapped: {Apache 2: Apache-2.0, Apache 2: MIT}").mapped.find("Apache 2"),
+      "MIT");
   EXPECT_EQ(*value_of<ProcessedDeclaredLicense>("spdx_expression: \"~\"").spdx_expression, "~");
   EXPECT_FALSE(value_of<ProcessedDeclaredLicense>("spdx_expression: ~").spdx_expression);
   EXPECT_EQ(*value_of<ProcessedDeclaredLicense>("unmapped: [~]").unmapped.begin(), "~");
@@ -207,7 +208,7 @@ struct TestRun {
   static constexpr std::string_view kName = "TestRun";
   static constexpr auto fields() {
     return models::Fields{Flattened<&TestRun::header>{}, Field<&TestRun::config>{"config", Required},
-                      Field<&TestRun::result>{"result", Optional}};
+                          Field<&TestRun::result>{"result", Optional}};
   }
 };
 
@@ -218,8 +219,9 @@ struct Holder {
   static constexpr auto fields() { return models::Fields{Field<&Holder::run>{"run", Optional}}; }
 };
 
-const std::string kEnv = "  environment: {rir_version: '1', build_jdk: j, java_version: '17', os: l, processors: 8, "
-                         "max_memory: 1024}\n";
+const std::string kEnv =
+    "  environment: {rir_version: '1', build_jdk: j, java_version: '17', os: l, processors: 8, "
+    "max_memory: 1024}\n";
 
 std::string run_text(const std::string& body) { return "\nrun:\n  config: c\n" + body; }
 
@@ -252,8 +254,9 @@ TEST(Run, Protocol) {
             "run: invalid type: unit value, expected struct Environment" + at_run},
            {run_text("  start_time: s\n  end_time: e\n  environment: {rir_version: '1'}\n"),
             "run: missing field `build_jdk`" + at_run},
-           {run_text("  start_time: s\n  end_time: e\n  environment: {rir_version: '1', build_jdk: j, java_version: 17, "
-                     "os: l, processors: 8, max_memory: 1}\n"),
+           {run_text(
+                "  start_time: s\n  end_time: e\n  environment: {rir_version: '1', build_jdk: j, java_version: 17, "
+                "os: l, processors: 8, max_memory: 1}\n"),
             "run: invalid type: integer `17`, expected a string" + at_run},
            {run_text("  start_time: s\n  end_time: e\n  environment: {rir_version: '1', build_jdk: j, java_version: "
                      "17.0.9, os: l, processors: -1, max_memory: 1}\n"),

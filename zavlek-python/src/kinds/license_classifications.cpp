@@ -1,6 +1,7 @@
 // The Python entry of license-classifications documents.
-#include "document.h"
 #include "models/rir/license_classifications.h"
+
+#include "document.h"
 #include "typed_document.h"
 
 namespace zavlek::py {

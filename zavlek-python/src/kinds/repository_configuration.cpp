@@ -1,6 +1,7 @@
 // The Python entry of repository-configuration documents.
-#include "document.h"
 #include "models/rir/repository_configuration.h"
+
+#include "document.h"
 #include "typed_document.h"
 
 namespace zavlek::py {

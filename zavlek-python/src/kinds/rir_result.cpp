@@ -1,6 +1,7 @@
 // The Python entry of RIR result documents.
-#include "document.h"
 #include "models/rir/rir_result.h"
+
+#include "document.h"
 #include "typed_document.h"
 
 namespace zavlek::py {

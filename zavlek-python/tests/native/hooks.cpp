@@ -71,19 +71,19 @@ bool write_child(W& w, std::string_view name, double score) {
 template <class W>
 bool write_record(W& w, std::int64_t index) {
   const RecordInfo& r = record_info;
-  return w.begin_struct(r) &&                                               //
-         w.field(r, 0) && w.str("MIT") &&                                   //
-         w.field(r, 1) && w.i64(index) &&                                   //
-         w.field(r, 2) && w.f64(0.5) &&                                     //
-         w.field(r, 3) && w.boolean(true) &&                                //
-         w.field(r, 4) && w.begin_seq(2) && w.element() && w.str("a") &&    //
-         w.element() && w.str("b\xc3\xa9") && w.end_seq() &&                //
-         w.field(r, 5) && write_child(w, "free", 1.5) &&                    //
-         w.field(r, 6) && w.begin_map({}, 2) && w.key("b") && w.u64(1) &&   //
-         w.key("a") && w.null() && w.end_map() &&                           //
-         w.field(r, 7) && w.begin_map("HookRun", 2) && w.key("start_time") && w.str("t0") &&
-         w.key("environment") && write_child(w, "env", 2.0) && w.end_map() &&  //
-         w.field(r, 8) && w.null() &&                                       //
+  return w.begin_struct(r) &&                                              //
+         w.field(r, 0) && w.str("MIT") &&                                  //
+         w.field(r, 1) && w.i64(index) &&                                  //
+         w.field(r, 2) && w.f64(0.5) &&                                    //
+         w.field(r, 3) && w.boolean(true) &&                               //
+         w.field(r, 4) && w.begin_seq(2) && w.element() && w.str("a") &&   //
+         w.element() && w.str("b\xc3\xa9") && w.end_seq() &&               //
+         w.field(r, 5) && write_child(w, "free", 1.5) &&                   //
+         w.field(r, 6) && w.begin_map({}, 2) && w.key("b") && w.u64(1) &&  //
+         w.key("a") && w.null() && w.end_map() &&                          //
+         w.field(r, 7) && w.begin_map("HookRun", 2) && w.key("start_time") && w.str("t0") && w.key("environment") &&
+         write_child(w, "env", 2.0) && w.end_map() &&  //
+         w.field(r, 8) && w.null() &&                  //
          w.end_struct(r);
 }
 
@@ -111,7 +111,14 @@ bool write_edges(W& w) {
   constexpr double kFloats[] = {std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
-                                0.0, -0.0, 1.0, -2.5, 1e16, 1e-7, 123456789012345680.0, 0.1,
+                                0.0,
+                                -0.0,
+                                1.0,
+                                -2.5,
+                                1e16,
+                                1e-7,
+                                123456789012345680.0,
+                                0.1,
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(),
                                 std::numeric_limits<double>::denorm_min()};
@@ -120,9 +127,9 @@ bool write_edges(W& w) {
     if (!w.element() || !w.f64(f)) return false;
   return w.element() && w.u64(0) && w.element() && w.i64(-1) && w.element() &&
          w.str(std::string_view("\0\x01\x1f \"\\/\x7f\xc2\x85\xe2\x80\xa8\xef\xbf\xbf", 16)) && w.element() &&
-         w.begin_map({}, 3) && w.key("") && w.null() && w.key("\"\n") && w.boolean(false) && w.key("\xf0\x9f\x98\x80") &&
-         w.begin_seq(0) && w.end_seq() && w.end_map() && w.element() && w.begin_map({}, 0) && w.end_map() &&
-         w.end_seq();
+         w.begin_map({}, 3) && w.key("") && w.null() && w.key("\"\n") && w.boolean(false) &&
+         w.key("\xf0\x9f\x98\x80") && w.begin_seq(0) && w.end_seq() && w.end_map() && w.element() &&
+         w.begin_map({}, 0) && w.end_map() && w.end_seq();
 }
 
 // A case's values written through the Python writer: their text, checked.
@@ -276,8 +283,8 @@ PyObject* make(PyObject*, PyObject* args) {
 // every fast path is in use.
 PyObject* slow_paths(PyObject*, PyObject*) {
   return guard<PyObject*>(nullptr, [] {
-    zavlek::py::Ref paths = zavlek::py::call(
-        reinterpret_cast<PyObject*>(&PyList_Type), zavlek::py::interpreted("SLOW_PATHS"));
+    zavlek::py::Ref paths =
+        zavlek::py::call(reinterpret_cast<PyObject*>(&PyList_Type), zavlek::py::interpreted("SLOW_PATHS"));
     if (const char* slow = zavlek::py::collector_slow_path()) {
       zavlek::py::check_rc(PyList_Append(paths.get(), zavlek::py::str(slow).get()));
     }
@@ -320,8 +327,8 @@ PyMethodDef methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "_zavlek_hooks", nullptr, -1, methods,
-                          nullptr,               nullptr,         nullptr, nullptr};
+PyModuleDef module_def = {
+    PyModuleDef_HEAD_INIT, "_zavlek_hooks", nullptr, -1, methods, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 

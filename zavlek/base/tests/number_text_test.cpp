@@ -1,4 +1,6 @@
 // The texts of numbers and the debug quoting of texts.
+#include "base/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,7 +13,6 @@
 #include <string_view>
 
 #include "base/debug_quoted.h"
-#include "base/number_text.h"
 
 namespace zavlek {
 namespace {
@@ -108,20 +109,13 @@ TEST(DescriptionFloat, PlainDecimalWithoutExponent) {
     double value;
     std::string text;
   } cases[] = {
-      {1000.0, "1000.0"},
-      {1e21, "1000000000000000000000.0"},
-      {1.5, "1.5"},
-      {-2.5, "-2.5"},
-      {0.1, "0.1"},
-      {123.456, "123.456"},
-      {1.5e-7, "0.00000015"},
-      {0.0, "0.0"},
-      {-0.0, "-0.0"},
-      {kInf, "inf"},
-      {-kInf, "-inf"},
-      {kNaN, "NaN"},
-      {5e-324, tiny},
-      {1.7976931348623157e308, huge},
+      {1000.0, "1000.0"},     {1e21, "1000000000000000000000.0"},
+      {1.5, "1.5"},           {-2.5, "-2.5"},
+      {0.1, "0.1"},           {123.456, "123.456"},
+      {1.5e-7, "0.00000015"}, {0.0, "0.0"},
+      {-0.0, "-0.0"},         {kInf, "inf"},
+      {-kInf, "-inf"},        {kNaN, "NaN"},
+      {5e-324, tiny},         {1.7976931348623157e308, huge},
   };
   for (const auto& c : cases) {
     std::string out;

@@ -1,5 +1,7 @@
 // The position index under hashes that collide: every element is found
 // again at its own position, and an absent one is not found.
+#include "base/position_index.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -7,8 +9,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "base/position_index.h"
 
 namespace zavlek {
 namespace {
@@ -21,7 +21,8 @@ void check(std::size_t count, bool reserved, const std::function<std::size_t(std
   PositionIndex index;
   if (reserved) index.reserve(count);
   auto find = [&](std::uint64_t v) {
-    return index.find(items.size(), [&] { return hash(v); }, [&](std::size_t i) { return items[i] == v; });
+    return index.find(
+        items.size(), [&] { return hash(v); }, [&](std::size_t i) { return items[i] == v; });
   };
   for (std::uint64_t v = 0; v < count; ++v) {
     ASSERT_EQ(find(v), PositionIndex::npos) << v;

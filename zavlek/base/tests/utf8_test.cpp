@@ -1,4 +1,6 @@
 // ASCII scans and UTF-8 validation, decoding, encoding and counting.
+#include "base/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -6,8 +8,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-#include "base/utf8.h"
 
 namespace zavlek {
 namespace {
@@ -88,15 +88,15 @@ TEST(Utf8, ValidityTable) {
       {"", true},
       {"plain ASCII \x7F", true},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-      {bytes({0xC2, 0x80}), true},               // U+0080
-      {bytes({0xDF, 0xBF}), true},               // U+07FF
-      {bytes({0xE0, 0xA0, 0x80}), true},         // U+0800
-      {bytes({0xED, 0x9F, 0xBF}), true},         // U+D7FF
-      {bytes({0xEE, 0x80, 0x80}), true},         // U+E000
-      {bytes({0xEF, 0xBF, 0xBF}), true},         // U+FFFF
-      {bytes({0xF0, 0x90, 0x80, 0x80}), true},   // U+10000
-      {bytes({0xF4, 0x8F, 0xBF, 0xBF}), true},   // U+10FFFF
-      {bytes({0x80}), false},                    // a continuation byte alone
+      {bytes({0xC2, 0x80}), true},              // U+0080
+      {bytes({0xDF, 0xBF}), true},              // U+07FF
+      {bytes({0xE0, 0xA0, 0x80}), true},        // U+0800
+      {bytes({0xED, 0x9F, 0xBF}), true},        // U+D7FF
+      {bytes({0xEE, 0x80, 0x80}), true},        // U+E000
+      {bytes({0xEF, 0xBF, 0xBF}), true},        // U+FFFF
+      {bytes({0xF0, 0x90, 0x80, 0x80}), true},  // U+10000
+      {bytes({0xF4, 0x8F, 0xBF, 0xBF}), true},  // U+10FFFF
+      {bytes({0x80}), false},                   // a continuation byte alone
       {bytes({0xBF}), false},
       {bytes({0xC0, 0x80}), false},              // overlong NUL
       {bytes({0xC1, 0xBF}), false},              // overlong
@@ -108,11 +108,11 @@ TEST(Utf8, ValidityTable) {
       {bytes({0xF5, 0x80, 0x80, 0x80}), false},
       {bytes({0xFE}), false},
       {bytes({0xFF}), false},
-      {bytes({0xC3}), false},                    // cut short
+      {bytes({0xC3}), false},  // cut short
       {bytes({0xE2, 0x82}), false},
       {bytes({0xF0, 0x9F, 0x98}), false},
-      {bytes({0xE2, 0x28, 0xA1}), false},        // a second byte that is none
-      {bytes({0xE2, 0x82, 0x28}), false},        // a third byte that is none
+      {bytes({0xE2, 0x28, 0xA1}), false},  // a second byte that is none
+      {bytes({0xE2, 0x82, 0x28}), false},  // a third byte that is none
       {bytes({0xF0, 0x9F, 0x98, 0x28}), false},
   };
   for (const auto& c : cases) {

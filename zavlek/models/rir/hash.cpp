@@ -8,9 +8,9 @@ Text canonical_algorithm(Text text) {
     std::string_view result;
   };
   static constexpr Spelling kSpellings[] = {
-      {"MD5", "MD5"},         {"SHA1", "SHA1"},         {"SHA-1", "SHA1"},       {"SHA256", "SHA256"},
-      {"SHA-256", "SHA256"},  {"SHA384", "SHA384"},     {"SHA-384", "SHA384"},   {"SHA512", "SHA512"},
-      {"SHA-512", "SHA512"},  {"SHA1GIT", "SHA1GIT"},   {"SHA-1-GIT", "SHA1GIT"}, {"SHA1-GIT", "SHA1GIT"},
+      {"MD5", "MD5"},        {"SHA1", "SHA1"},       {"SHA-1", "SHA1"},        {"SHA256", "SHA256"},
+      {"SHA-256", "SHA256"}, {"SHA384", "SHA384"},   {"SHA-384", "SHA384"},    {"SHA512", "SHA512"},
+      {"SHA-512", "SHA512"}, {"SHA1GIT", "SHA1GIT"}, {"SHA-1-GIT", "SHA1GIT"}, {"SHA1-GIT", "SHA1GIT"},
       {"SWHID", "SHA1GIT"},
   };
   for (const Spelling& s : kSpellings)

@@ -15,14 +15,12 @@ std::optional<Identifier> Identifier::from_str(Text text, ValidationError* error
   }
   if (count != 3) {
     if (error)
-      *error = ValidationError::invalid_field(
-          "identifier", "must be in the format 'type:namespace:name:version'");
+      *error = ValidationError::invalid_field("identifier", "must be in the format 'type:namespace:name:version'");
     return std::nullopt;
   }
   Identifier id;
   id.text_ = text;
-  for (std::size_t i = 0; i < 3; ++i)
-    id.c_[i] = colons[i] < kFar ? static_cast<std::uint32_t>(colons[i]) : kFar;
+  for (std::size_t i = 0; i < 3; ++i) id.c_[i] = colons[i] < kFar ? static_cast<std::uint32_t>(colons[i]) : kFar;
   return id;
 }
 

@@ -34,9 +34,7 @@ class Identifier {
   // The position of separator `i` (0 to 2). Positions are kept in 32 bits;
   // a text too long for that (`kFar`) finds its separators again when asked.
   static constexpr std::uint32_t kFar = UINT32_MAX;
-  std::size_t colon(std::size_t i) const {
-    return c_[i] != kFar ? c_[i] : far_colon(i);
-  }
+  std::size_t colon(std::size_t i) const { return c_[i] != kFar ? c_[i] : far_colon(i); }
   std::size_t far_colon(std::size_t i) const;
 
   Text text_ = ":::";

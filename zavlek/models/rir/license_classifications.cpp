@@ -20,23 +20,20 @@ std::optional<ValidationError> LicenseClassifications::validate() const {
   names.reserve(categories.size());
   for (const LicenseCategory& c : categories) {
     if (!names.insert(c.name))
-      return ValidationError::invalid_field(
-          "categories", "duplicate license category name: " + quoted(c.name));
+      return ValidationError::invalid_field("categories", "duplicate license category name: " + quoted(c.name));
   }
   OrderedSet<Text> ids;
   ids.reserve(categorizations.size());
   for (const LicenseCategorization& c : categorizations) {
     if (!ids.insert(c.id))
-      return ValidationError::invalid_field(
-          "categorizations", "duplicate license categorization id: " + quoted(c.id));
+      return ValidationError::invalid_field("categorizations", "duplicate license categorization id: " + quoted(c.id));
   }
   for (const LicenseCategorization& c : categorizations) {
     for (Text name : c.categories) {
       if (!names.contains(name))
-        return ValidationError::invalid_field("categorizations",
-                                              "categorization '" + quoted(c.id) +
-                                                  "' references unknown category '" + quoted(name) +
-                                                  "'");
+        return ValidationError::invalid_field(
+            "categorizations",
+            "categorization '" + quoted(c.id) + "' references unknown category '" + quoted(name) + "'");
     }
   }
   return std::nullopt;

@@ -27,10 +27,10 @@ struct ProvenanceResolutionResult {
         Field<&ProvenanceResolutionResult::id>{"id", Required},
         Field<&ProvenanceResolutionResult::package_provenance>{"package_provenance", Optional},
         Field<&ProvenanceResolutionResult::sub_repositories>{"sub_repositories", Defaulted},
-        Field<&ProvenanceResolutionResult::package_provenance_resolution_issue>{
-            "package_provenance_resolution_issue", Optional},
-        Field<&ProvenanceResolutionResult::nested_provenance_resolution_issue>{
-            "nested_provenance_resolution_issue", Optional},
+        Field<&ProvenanceResolutionResult::package_provenance_resolution_issue>{"package_provenance_resolution_issue",
+                                                                                Optional},
+        Field<&ProvenanceResolutionResult::nested_provenance_resolution_issue>{"nested_provenance_resolution_issue",
+                                                                               Optional},
     };
   }
 

@@ -6,8 +6,8 @@
 
 #include "models/record.h"
 #include "models/rir/advisor_run.h"
-#include "models/rir/documents.h"
 #include "models/rir/analyzer_run.h"
+#include "models/rir/documents.h"
 #include "models/rir/evaluator_run.h"
 #include "models/rir/repository.h"
 #include "models/rir/scanner_run.h"
@@ -27,12 +27,9 @@ struct RirResult {
   static constexpr UnknownKeyPolicy kUnknownKeys = UnknownKeyPolicy::Skip;
   static constexpr auto fields() {
     return Fields{
-        Field<&RirResult::repository>{"repository", Required},
-        Field<&RirResult::analyzer>{"analyzer", Optional},
-        Field<&RirResult::scanner>{"scanner", Optional},
-        Field<&RirResult::advisor>{"advisor", Optional},
-        Field<&RirResult::evaluator>{"evaluator", Optional},
-        Field<&RirResult::labels>{"labels", Defaulted},
+        Field<&RirResult::repository>{"repository", Required}, Field<&RirResult::analyzer>{"analyzer", Optional},
+        Field<&RirResult::scanner>{"scanner", Optional},       Field<&RirResult::advisor>{"advisor", Optional},
+        Field<&RirResult::evaluator>{"evaluator", Optional},   Field<&RirResult::labels>{"labels", Defaulted},
     };
   }
 };

@@ -5,8 +5,8 @@
 namespace zavlek::models::rir {
 
 VcsType VcsType::create(Text text) {
-  static constexpr std::array<std::string_view, 10> kKnown{
-      "hg", "git", "svn", "repo", "github", "gitlab", "gitrepo", "git-repo", "mercurial", "subversion"};
+  static constexpr std::array<std::string_view, 10> kKnown{"hg",     "git",     "svn",      "repo",      "github",
+                                                           "gitlab", "gitrepo", "git-repo", "mercurial", "subversion"};
   // Compared with ASCII letters folded to lower case; any other byte must
   // match as it is, so non-ASCII text never matches.
   for (std::string_view known : kKnown) {

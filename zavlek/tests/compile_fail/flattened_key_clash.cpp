@@ -8,7 +8,7 @@ struct R {
   static constexpr std::string_view kName = "R";
   static constexpr auto fields() {
     return zavlek::models::Fields{zavlek::models::Flattened<&R::header>{},
-                      zavlek::models::Field<&R::start_time>{"start_time", zavlek::models::Required}};
+                                  zavlek::models::Field<&R::start_time>{"start_time", zavlek::models::Required}};
   }
 };
 

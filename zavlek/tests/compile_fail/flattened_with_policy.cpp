@@ -8,7 +8,7 @@ struct R {
   static constexpr auto kUnknownKeys = zavlek::models::UnknownKeyPolicy::Reject;
   static constexpr auto fields() {
     return zavlek::models::Fields{zavlek::models::Flattened<&R::header>{},
-                      zavlek::models::Field<&R::a>{"a", zavlek::models::Required}};
+                                  zavlek::models::Field<&R::a>{"a", zavlek::models::Required}};
   }
 };
 
