@@ -28,9 +28,11 @@ namespace zavlek::py {
 //   }
 //   }  // namespace zavlek::py
 //
-// (with the lines typed_document.h asks for when one kind's documents hold
-// another's root) and its line below names that loader. CMake picks up every
-// file under kinds/ by itself.
+//   ZAVLEK_RIR_RESULT_ROOT_RECORDS(ZAVLEK_COMPILE_PYTHON_WRITER)
+//
+// (the Python writers of its root's list of records, typed_document.h),
+// and its line below names that loader. CMake picks up every file under
+// kinds/ by itself.
 const DocumentKind document_kinds[kDocumentKinds] = {
     {"LicenseClassifications", &load_license_classifications},
     {"RepositoryConfiguration", &load_repository_configuration},
