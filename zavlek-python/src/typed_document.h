@@ -1,7 +1,6 @@
 // The document of one root record type, for the loader of its kind
-// (kinds/*.cpp): each kind's file instantiates this for its root record, so
-// that each record's Python and JSON writers are compiled once, with its
-// kind.
+// (kinds/*.cpp): each kind's file instantiates this for its root record.
+// The records' own Python writers are compiled once, in groups (below).
 #pragma once
 
 #include <memory>

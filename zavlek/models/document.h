@@ -27,13 +27,13 @@ struct Loaded {
 template <class Root>
 std::optional<Loaded<Root>> load_document(std::string_view text, std::string& error);
 
-// A document kind's code is compiled once, in the unit of its root record:
-// its loader, and the reader and JSON writers (into a string and into a
-// growing text) of every record it holds (a record held by two kinds, with
-// the smaller one). A header lists each
-// kind's records (models/rir/documents.h) and declares this code `extern`
-// with `prefix` extern; the root's unit defines it with `prefix` empty, and
-// every other unit calls it instead of compiling the record tree again.
+// A document kind's code is compiled once: its loader, and the reader and
+// JSON writers (into a string and into a growing text) of every record it
+// holds. A header lists each kind's records in groups
+// (models/rir/documents.h) and declares this code `extern` with `prefix`
+// extern; one unit per group defines it with `prefix` empty (the loader
+// with the root's group), and every other unit calls it instead of
+// compiling the record tree again.
 #define ZAVLEK_DOCUMENT_CODE(prefix, Root)                                                                          \
   prefix template std::optional<zavlek::models::Loaded<Root>> zavlek::models::load_document<Root>(std::string_view, \
                                                                                                   std::string&)
