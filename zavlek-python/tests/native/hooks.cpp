@@ -167,14 +167,17 @@ PyObject* made(zavlek::json::GrowingText text, const Shape& shape, bool plain_va
   return zavlek::py::call(interpreted("value_of"), buffer.get(), zavlek::py::described(shape), Py_True).release();
 }
 
-// sample() -> one HookRecord as an Object.
-PyObject* sample(PyObject*, PyObject*) {
-  return guard<PyObject*>(nullptr, [] {
+// The Objects of one of written()'s cases.
+PyObject* written_objects(std::string_view which) {
+  return guard<PyObject*>(nullptr, [&] {
     const Shape* shape = nullptr;
-    zavlek::json::GrowingText text = written("sample", shape);
+    zavlek::json::GrowingText text = written(which, shape);
     return made(std::move(text), *shape);
   });
 }
+
+// sample() -> one HookRecord as an Object.
+PyObject* sample(PyObject*, PyObject*) { return written_objects("sample"); }
 
 // many(n) -> a list of n HookRecords.
 PyObject* many(PyObject*, PyObject* arg) {
@@ -188,22 +191,10 @@ PyObject* many(PyObject*, PyObject* arg) {
 }
 
 // scalars() -> [u64 max, i64 min, nan, -inf, "", "ascii", non-ASCII text]
-PyObject* scalars(PyObject*, PyObject*) {
-  return guard<PyObject*>(nullptr, [] {
-    const Shape* shape = nullptr;
-    zavlek::json::GrowingText text = written("scalars", shape);
-    return made(std::move(text), *shape);
-  });
-}
+PyObject* scalars(PyObject*, PyObject*) { return written_objects("scalars"); }
 
 // edges() -> the values of write_edges.
-PyObject* edges(PyObject*, PyObject*) {
-  return guard<PyObject*>(nullptr, [] {
-    const Shape* shape = nullptr;
-    zavlek::json::GrowingText text = written("edges", shape);
-    return made(std::move(text), *shape);
-  });
-}
+PyObject* edges(PyObject*, PyObject*) { return written_objects("edges"); }
 
 // plain(case) -> the dicts and lists of the text of sample(), many(3),
 // scalars() or edges(), made without Objects.
