@@ -161,14 +161,46 @@ def bind(full_name, names, required, args, kwargs):
     return bound
 
 
+def presented_as(method, function):
+    """`method`, a wrapper that checks the arguments of a call before it
+    calls `function`, made to bear the function's names, so that tracebacks
+    and help() show them, and to show its signature, as any wrapper does
+    that names the function it wraps (`__wrapped__`). Returns `method`."""
+    method.__code__ = method.__code__.replace(co_name=function.__name__)
+    method.__name__ = function.__name__
+    method.__qualname__ = function.__qualname__
+    method.__doc__ = function.__doc__
+    method.__wrapped__ = function
+    return method
+
+
+def binding(full_name, function):
+    """`function` as a callable that binds its arguments with the texts of
+    `bind` under `full_name` (its parameters by position or keyword, those
+    without a default required), then calls it."""
+    code = function.__code__
+    names = code.co_varnames[:code.co_argcount]
+    defaults = function.__defaults__ or ()
+    required = len(names) - len(defaults)
+
+    def method(*args, **kwargs):
+        bound = bind(full_name, names, required, args, kwargs)
+        for i in range(required, len(names)):
+            if bound[i] is MISSING:
+                bound[i] = defaults[i - required]
+        return function(*bound)
+
+    return presented_as(method, function)
+
+
 def takes_no_arguments(function):
     """`function`, of `self` alone, as a method that refuses arguments with
     the texts the interpreter gives for native methods of no arguments
     ("keys() takes no arguments (1 given)", "keys() takes no keyword
-    arguments"). It bears the function's names, so that tracebacks and
-    help() show them, and shows its signature, as any wrapper does that
-    names the function it wraps (`__wrapped__`)."""
+    arguments"), and whose signature shows `self` as theirs does: given by
+    position only, `(self, /)`."""
     name = function.__name__
+    function.__code__ = function.__code__.replace(co_posonlyargcount=1)
 
     def method(self, *args, **kwargs):
         if kwargs:
@@ -177,12 +209,7 @@ def takes_no_arguments(function):
             raise TypeError("%s() takes no arguments (%d given)" % (name, len(args)))
         return function(self)
 
-    method.__code__ = method.__code__.replace(co_name=name)
-    method.__name__ = name
-    method.__qualname__ = function.__qualname__
-    method.__doc__ = function.__doc__
-    method.__wrapped__ = function
-    return method
+    return presented_as(method, function)
 
 
 # --- Texts handed over from C++ -------------------------------------------------------
@@ -215,17 +242,19 @@ try:
     from _pypyjson import loads as _pypy_loads
     from json.decoder import JSONDecodeError as _json_error
 
-    def read_json(buffer):
-        """The value of the compact JSON text in `buffer` (the JsonWriter's
+    def json_value(text):
+        """The value of the compact JSON text `text` (the JsonWriter's
         Compact style: NaN and the infinities as Python's tokens): the very
         dicts and lists that `json.loads` makes."""
-        return _pypy_loads(decoded(buffer), _json_error)
+        return _pypy_loads(text, _json_error)
 except ImportError:
     SLOW_PATHS.append("JSON reader: json.loads instead of _pypyjson.loads")
-    from json import loads as _json_loads
+    from json import loads as json_value
 
-    def read_json(buffer):
-        return _json_loads(decoded(buffer))
+
+def read_json(buffer):
+    """The value of the compact JSON text in `buffer`."""
+    return json_value(decoded(buffer))
 
 
 def run_signal_handlers():

@@ -52,6 +52,10 @@ struct RecordKind {
   std::vector<const Shape*> fields;
   void (*fill)(RecordKind&) = nullptr;
   bool filled = false;
+  // The serial number of the last writer that completed a record of this
+  // kind (writer.h), so that a writer lists each kind once at O(1) a record.
+  // Writers run one at a time, under the interpreter lock.
+  mutable std::uint64_t last_writer = 0;
 };
 
 // The shape of plain values: no record anywhere below them.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/growing_text.h"
 #include "py.h"
@@ -33,8 +34,10 @@ class LoadedDocument {
   virtual ~LoadedDocument() = default;
   // The compact JSON text of the root record, which the interpreted code
   // makes the root Object of, checked against the description of its
-  // records (writer.h); raises ValueError when a writer fails.
-  virtual json::GrowingText plain_text() const = 0;
+  // records (writer.h); raises ValueError when a writer fails. The names of
+  // the records written are put in `record_names`, each once, in the order
+  // their classes are made (PyWriter::record_kinds).
+  virtual json::GrowingText plain_text(std::vector<std::string_view>& record_names) const = 0;
   // The description of the root record (description.h), in its interpreted
   // form. Borrowed.
   virtual PyObject* root_shape() const = 0;

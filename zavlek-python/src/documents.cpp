@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document.h"
 #include "handover.h"
@@ -87,13 +88,22 @@ PyObject* json_text(PyObject*, PyObject* handle) {
   });
 }
 
-// plain_text(handle): the compact JSON text of the root record, as a
-// one-shot buffer. What the interpreter makes of it is reported here.
+// plain_text(handle): (the compact JSON text of the root record, as a
+// one-shot buffer; the names of its records, as a tuple in the order their
+// classes are made). What the interpreter makes of the text is reported
+// here.
 PyObject* plain_text(PyObject*, PyObject* handle) {
   return guard<PyObject*>(nullptr, [&] {
-    json::GrowingText text = document_of(handle).plain_text();
+    std::vector<std::string_view> record_names;
+    json::GrowingText text = document_of(handle).plain_text(record_names);
+    Ref names = Ref::checked(PyTuple_New(static_cast<Py_ssize_t>(record_names.size())));
+    for (std::size_t i = 0; i < record_names.size(); ++i) {
+      PyTuple_SET_ITEM(names.get(), static_cast<Py_ssize_t>(i), str(record_names[i]).release());
+    }
     report_memory(tree_bytes(text.size()));
-    return text_buffer(std::move(text));
+    Ref buffer = Ref::steal(text_buffer(std::move(text)));
+    report_objects(record_names.size() + 1);
+    return Ref::checked(PyTuple_Pack(2, buffer.get(), names.get())).release();
   });
 }
 

@@ -21,14 +21,55 @@ object_getitem = Object.__dict__["__getitem__"]
 object_contains = Object.__dict__["__contains__"]
 object_field = Object.__dict__["__getattr__"]
 
+INHERITED_SLOTS = {name: getattr(object, name) for name in ("__getattribute__", "__setattr__", "__delattr__")}
+# The receiver check of each document class.
+RECEIVER_CHECKS = {}
+
+
+class DocumentClass(type):
+    """The class of the document classes, which are immutable: setting or
+    deleting one of their attributes raises TypeError and changes nothing.
+
+    They inherit `__getattribute__`, `__setattr__` and `__delattr__` from
+    `object`, whose versions take any receiver; looked up on a document
+    class they come checked, refusing a receiver that is not one of its
+    documents (a document's state lives in slots that no attribute reaches).
+    Instances still use the interpreter's own: only that keeps its fast
+    attribute lookup."""
+
+    def __getattribute__(cls, name):
+        found = type.__getattribute__(cls, name)
+        if name in INHERITED_SLOTS and found is INHERITED_SLOTS[name]:
+            return checked_slot(RECEIVER_CHECKS[cls], name)
+        return found
+
+    def __setattr__(cls, name, value):
+        raise TypeError("can't set attributes on type object '%s'" % type.__getattribute__(cls, "__name__"))
+
+    def __delattr__(cls, name):
+        raise TypeError("can't delete attributes on type object '%s'" % type.__getattribute__(cls, "__name__"))
+
+
+def checked_slot(receiver, name):
+    slot = INHERITED_SLOTS[name]
+
+    def checked(self, *args):
+        receiver(self)
+        return slot(self, *args)
+
+    checked.__name__ = name
+    return checked
+
 
 def document_class(index, name, natives):
     """The class of document kind `index`, named `name`. `natives` are the
     functions of documents.cpp: load(index, text, from_file), which reads a
     document from a text or the file at a path into a handle; json_text,
     its pretty JSON text, and plain_text, the compact JSON text of its root
-    record, each as a one-shot buffer (base.py); root_shape, the
-    description of its root record (records.py)."""
+    record, each as a one-shot buffer (base.py), the latter with the names
+    of the records it holds in the order their classes are made
+    (make_classes); root_shape, the description of its root record
+    (records.py)."""
     load, json_text, plain_text, root_shape = natives
     full_name = "zavlek.rir." + name
 
@@ -44,17 +85,19 @@ def document_class(index, name, natives):
 
     def node(self):
         """The root Object, made on first use and kept for the document's
-        life."""
+        life, with the classes of every record the document holds."""
         handle = receiver(self)
         root = get_root(self)
         if root is None:
-            made = value_of(plain_text(handle), root_shape(handle), False)
+            buffer, names = plain_text(handle)
+            made = value_of(buffer, root_shape(handle), False, names)
             # Making runs Python code; another caller may have stored a root
             # meanwhile. The first stored root wins.
-            root = get_root(self)
-            if root is None:
-                root = made
-                set_root(self, root)
+            with STORE:
+                root = get_root(self)
+                if root is None:
+                    root = made
+                    set_root(self, root)
         return root
 
     def loaded(handle):
@@ -63,17 +106,15 @@ def document_class(index, name, natives):
         set_root(document, None)
         return document
 
-    def from_yaml_str(*args, **kwargs):
-        (text,) = bind(name + ".from_yaml_str()", ("s",), 1, args, kwargs)
-        if not isinstance(text, str):
-            raise type_mismatch(text, "str", "s")
+    def from_yaml_str(s):
+        if not isinstance(s, str):
+            raise type_mismatch(s, "str", "s")
         try:
-            return loaded(load(index, text, False))
+            return loaded(load(index, s, False))
         except UnicodeEncodeError as error:
             raise add_note(error, "s")
 
-    def from_yaml_file(*args, **kwargs):
-        (path,) = bind(name + ".from_yaml_file()", ("path",), 1, args, kwargs)
+    def from_yaml_file(path):
         if not isinstance(path, str):
             raise type_mismatch(path, "str", "path")
         try:
@@ -93,8 +134,10 @@ def document_class(index, name, natives):
         if root is not None:
             return object_to_dict(root)
         # The same dicts and lists, read from the text the root would be
-        # made of, without making any Object.
-        return read_json(plain_text(handle))
+        # made of, without making any Object; the record classes are made
+        # as the root's would be.
+        buffer, names = plain_text(handle)
+        return value_of(buffer, None, False, names)
 
     @takes_no_arguments
     def keys(self):
@@ -155,8 +198,8 @@ def document_class(index, name, natives):
     namespace = {
         "__slots__": ("handle", "root"),
         "__module__": "zavlek.rir",
-        "from_yaml_str": staticmethod(from_yaml_str),
-        "from_yaml_file": staticmethod(from_yaml_file),
+        "from_yaml_str": staticmethod(binding(name + ".from_yaml_str()", from_yaml_str)),
+        "from_yaml_file": staticmethod(binding(name + ".from_yaml_file()", from_yaml_file)),
         "to_json": to_json,
         "to_dict": to_dict,
         "keys": keys,
@@ -177,12 +220,13 @@ def document_class(index, name, natives):
         while callable(function):
             function.__qualname__ = name + "." + function.__name__
             function = getattr(function, "__wrapped__", None)
-    cls = CheckedClass(name, (object,), namespace)
+    cls = DocumentClass(name, (object,), namespace)
     get_handle = cls.__dict__["handle"].__get__
     set_handle = cls.__dict__["handle"].__set__
     get_root = cls.__dict__["root"].__get__
     set_root = cls.__dict__["root"].__set__
-    del cls.handle, cls.root, cls.__slots__
+    for attribute in ("handle", "root", "__slots__"):
+        type.__delattr__(cls, attribute)
     RECEIVER_CHECKS[cls] = receiver
     protect_from_publication(cls)
     return cls

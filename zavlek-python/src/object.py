@@ -18,45 +18,6 @@
 # dict lookup does.
 
 
-class CheckedClass(type):
-    """The class of `Object`, of every class made from it and of the document
-    classes: classes whose instances keep their state in slots that no
-    attribute reaches.
-
-    They inherit `__getattribute__`, `__setattr__` and `__delattr__` from
-    `object`, whose versions take any receiver; looked up on such a class
-    they come checked (RECEIVER_CHECKS), refusing a receiver that is not an
-    instance of theirs. Instances still use the interpreter's own: only that
-    keeps its fast attribute lookup."""
-
-    def __getattribute__(cls, name):
-        found = type.__getattribute__(cls, name)
-        if name in INHERITED_SLOTS and found is INHERITED_SLOTS[name]:
-            return checked_slot(cls, name)
-        return found
-
-
-INHERITED_SLOTS = {name: getattr(object, name) for name in ("__getattribute__", "__setattr__", "__delattr__")}
-# The receiver check of each class of this kind that defines one, which
-# the classes derived from it share.
-RECEIVER_CHECKS = {}
-
-
-def checked_slot(cls, name):
-    for base in type.__getattribute__(cls, "__mro__"):
-        check = RECEIVER_CHECKS.get(base)
-        if check is not None:
-            break
-    slot = INHERITED_SLOTS[name]
-
-    def checked(self, *args):
-        check(self)
-        return slot(self, *args)
-
-    checked.__name__ = name
-    return checked
-
-
 FIXED_NAMES = ["__type__", "keys", "values", "items", "to_dict"]
 NEW_NAMES = ("type_name", "fields")
 
@@ -65,19 +26,30 @@ NEW_NAMES = ("type_name", "fields")
 MAX_PLAIN_DEPTH = 1000
 
 
-class Object(metaclass=CheckedClass):
-    """A model instance: an ordered set of named fields plus the name of the model type it came from."""
+def checked_new(function):
+    """The constructor `function` (cls, type_name, fields=None) with its class
+    checked first, as no `Object.__new__(int, ...)` may make an instance of
+    a foreign class, then its arguments bound with the module's texts."""
 
-    __slots__ = ("type_name", "fields", "kind")
-
-    def __new__(*args, **kwargs):
+    def method(*args, **kwargs):
         cls = args[0] if args else None
         if not isinstance(cls, type) or not issubclass(cls, Object):
             name = cls.__name__ if isinstance(cls, type) else qualified_type_name(cls)
             raise TypeError("Object.__new__(%s): %s is not a subtype of Object" % (name, name))
         type_name, fields = bind("Object.__new__()", NEW_NAMES, 1, args[1:], kwargs)
+        return function(cls, type_name, None if fields is MISSING else fields)
+
+    return presented_as(method, function)
+
+
+class Object:
+    """A model instance: an ordered set of named fields plus the name of the model type it came from."""
+
+    __slots__ = ("type_name", "fields", "kind")
+
+    def __new__(cls, type_name, fields=None):
         type_name = exact_text(type_name, "type_name")
-        if fields is MISSING or fields is None:
+        if fields is None:
             own = {}
         elif not isinstance(fields, dict):
             raise type_mismatch(fields, "dict", "fields")
@@ -88,6 +60,8 @@ class Object(metaclass=CheckedClass):
             for key, value in dict.items(fields):
                 own[exact_text(key)] = value
         return new_object(cls, type_name, own, None)
+
+    __new__ = checked_new(__new__)
 
     @property
     def __type__(self):
@@ -187,12 +161,18 @@ class Object(metaclass=CheckedClass):
         other_fields = _fields(other)
         if get_type_name(self) != get_type_name(other) or len(fields) != len(other_fields):
             return False
+        # Every name before any value: names are exact texts, so comparing
+        # them runs no Python code, and unequal names never reach a value's
+        # __eq__.
+        for name, other_name in zip(fields, other_fields):
+            if name != other_name:
+                return False
         # The interpreter's ==, then the truth of its result: no identity
         # shortcut, so a NaN field is unequal even to itself.
         enter_nested(" in comparison")
         try:
-            for (name, value), (other_name, other_value) in zip(fields.items(), other_fields.items()):
-                if name != other_name or not (value == other_value):
+            for value, other_value in zip(fields.values(), other_fields.values()):
+                if not (value == other_value):
                     return False
         finally:
             leave_nested()
@@ -221,9 +201,6 @@ set_kind = Object.__dict__["kind"].__set__
 del Object.type_name, Object.fields, Object.kind, Object.__slots__
 
 allocate = object.__new__
-
-
-RECEIVER_CHECKS[Object] = lambda self: _receiver(self)
 
 
 def new_object(cls, type_name, fields, kind):

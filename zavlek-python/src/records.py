@@ -16,10 +16,25 @@
 # --- The registry ---------------------------------------------------------------------
 # One class per record name for the whole process, made on first use,
 # published in the package module "zavlek.rir" as it is made.
+#
+# Threads may make the class of one name at once: the first class stored
+# is the one of the name, and a thread whose class lost takes it, so that
+# every record of a name is an instance of one class. A class is stored
+# before it is published, so that a failed publication never leads to a
+# second class, and it counts as published only once its publication has
+# ended: one that an exception of a signal handler cut short (Ctrl-C during
+# the import or the assignment) is taken up again by the next use of the
+# name, never left undone for good.
 
+import sys
 from importlib import import_module
+from _thread import RLock
 
 CLASSES = {}
+# The names whose publication has ended: the class was set on the package
+# module, or the module could not be imported, or it refused the class
+# (never tried again).
+PUBLISHED = {}
 # The document classes, which publication never replaces (they share their
 # names with the root records).
 PROTECTED = []
@@ -35,41 +50,66 @@ def protect_from_publication(cls):
     PROTECTED.append(cls)
 
 
-def publish(name, cls):
+def package_module():
+    """The package module "zavlek.rir", or None where it cannot be imported.
+    It is taken from sys.modules where it is, so that making classes does
+    not run the import machinery and its locks."""
+    module = sys.modules.get("zavlek.rir", MISSING)
+    if module is not MISSING and module is not None:
+        return module
     # A package module that fails to import publishes nothing, whatever it
     # raised; what signal handlers raise by custom during the import
     # (KeyboardInterrupt, SystemExit: no `Exception`) goes on.
     try:
-        module = import_module("zavlek.rir")
+        return import_module("zavlek.rir")
     except Exception:
-        return
+        return None
+
+
+def publish(name, cls):
     try:
-        current = getattr(module, name)
-    except AttributeError:
-        pass
-    else:
-        for kept in PROTECTED:
-            if current is kept:
-                return
-    setattr(module, name, cls)
+        module = package_module()
+        if module is not None:
+            try:
+                current = getattr(module, name)
+            except AttributeError:
+                pass
+            else:
+                for kept in PROTECTED:
+                    if current is kept:
+                        module = None
+                        break
+        if module is not None:
+            setattr(module, name, cls)
+    except Exception:
+        # Refused by the module: the class stays registered, unpublished.
+        PUBLISHED[name] = True
+        raise
+    PUBLISHED[name] = True
 
 
 def class_for(name):
     """The class registered for the record name `name`, made and published on
     first use."""
     cls = CLASSES.get(name)
-    if cls is not None:
-        if not isinstance(cls, type):
-            raise type_mismatch(cls, "type")
-        return cls
-    cls = type(name, (Object,), {"__module__": "zavlek.rir"})
+    if cls is None:
+        made = type(name, (Object,), {"__module__": "zavlek.rir"})
+        if not isinstance(made, type):
+            raise type_mismatch(made, "type")
+        cls = CLASSES.setdefault(name, made)
     if not isinstance(cls, type):
         raise type_mismatch(cls, "type")
-    # Registered before it is published, so that a failed publication never
-    # leads to a second class for the same name.
-    CLASSES[name] = cls
-    publish(name, cls)
+    if name not in PUBLISHED:
+        publish(name, cls)
     return cls
+
+
+def make_classes(names):
+    """Makes and publishes the classes of the record names `names`, in their
+    order (a document's record names, each after the names of the records it
+    holds, as records are made); the first failure ends it."""
+    for name in names:
+        class_for(name)
 
 
 def constructs_itself(cls):
@@ -110,9 +150,25 @@ class Kind:
 
     def settle(self, obj):
         """Makes the records nested in the fields of `obj`, a record of this
-        kind (each of them not yet settled itself)."""
-        made_fields(get_fields(obj), self.nested)
-        set_kind(obj, None)
+        kind whose records are not made yet (each of them not yet settled
+        itself).
+
+        Threads may settle one record at once: each makes values of its own
+        from the shared ones, which nothing changes, and the first to store
+        them wins; the others' are dropped, and every thread reads the
+        stored ones. So a record read through any thread is the one its
+        document keeps."""
+        fields = get_fields(obj)
+        made_values = []
+        for key, shape in self.nested:
+            value = fields[key]
+            if value is not None:
+                made_values.append((key, made(value, shape)))
+        with STORE:
+            if get_kind(obj) is self:
+                for key, value in made_values:
+                    fields[key] = value
+                set_kind(obj, None)
 
 
 def describe(kinds, root):
@@ -136,10 +192,17 @@ def describe(kinds, root):
 
 
 # --- Making Objects ---------------------------------------------------------------------
-# Each step below changes the containers of the JSON value in place, and
-# leaves a value that is made already as it is: a step that failed (a class
-# whose publication failed, a constructor of Python code that raised) can
-# be taken again.
+# A record's Object takes its dict as its fields; the values of a record
+# that is read are made from the values its dict holds, into new lists and
+# dicts where they hold records: values that another thread may be reading
+# are never changed in place. A step that failed (a constructor of Python
+# code that raised) leaves everything as it was, to be taken again.
+
+# Held while a made value is stored where threads share it (a document's
+# root, a record's fields), and only then: no Python code that may block
+# runs under it. Reentrant, so that a signal handler that reads a document
+# while its thread stores cannot wait for itself.
+STORE = RLock()
 
 
 def record_class(kind):
@@ -157,14 +220,15 @@ def made_record(raw, kind):
     cls = record_class(kind)
     if constructs_itself(cls):
         # Its class is called with the fields, as Python would call it.
-        made_fields(raw, kind.nested)
-        return cls(kind.name, raw)
+        fields = dict(raw)
+        made_fields(fields, kind.nested)
+        return cls(kind.name, fields)
     return new_object(cls, kind.name, raw, kind if kind.nested else None)
 
 
 def settled_record(raw, kind):
-    """The Object of a record's dict, made after the records it holds, as a
-    record is written after its fields."""
+    """The Object of a record's dict that nothing shares yet, made after the
+    records it holds, as a record is written after its fields."""
     made_fields(raw, kind.nested)
     cls = record_class(kind)
     if constructs_itself(cls):
@@ -173,6 +237,7 @@ def settled_record(raw, kind):
 
 
 def made_fields(fields, nested):
+    """Makes the records of `fields`, a dict of fields that nothing shares."""
     for key, shape in nested:
         value = fields[key]
         if value is not None:
@@ -180,6 +245,9 @@ def made_fields(fields, nested):
 
 
 def made(value, shape):
+    """`value` of shape `shape`, its records made: the value itself where it
+    is a record made already, else a new list or dict holding the made
+    values."""
     op = shape[0]
     if op == RECORD:
         if type(value) is dict:
@@ -189,22 +257,11 @@ def made(value, shape):
         inner = shape[1]
         if inner[0] == RECORD:
             kind = inner[1]
-            for i in range(len(value)):
-                item = value[i]
-                if type(item) is dict:
-                    value[i] = made_record(item, kind)
-        else:
-            for i in range(len(value)):
-                item = value[i]
-                if item is not None:
-                    value[i] = made(item, inner)
-        return value
+            return [made_record(item, kind) if type(item) is dict else item for item in value]
+        return [item if item is None else made(item, inner) for item in value]
     if op == MAP:
         inner = shape[1]
-        for key, item in value.items():
-            if item is not None:
-                value[key] = made(item, inner)
-        return value
+        return {key: item if item is None else made(item, inner) for key, item in value.items()}
     if type(value) is not dict:
         return value
     for kind in shape[1]:
@@ -237,11 +294,14 @@ def complete(value, shape):
                 complete(item, inner)
 
 
-def value_of(buffer, shape, whole):
+def value_of(buffer, shape, whole, names=()):
     """The value of the compact JSON text in `buffer`, whose shape is `shape`
-    (None: plain): a record is made after the records it holds; with
+    (None: plain), and the classes of the record names `names` made first
+    (make_classes): a record is made after the records it holds; with
     `whole`, every record below it is made too."""
-    value = read_json(buffer)
+    text = decoded(buffer)
+    make_classes(names)
+    value = json_value(text)
     if shape is None or value is None:
         return value
     if shape[0] == RECORD and type(value) is dict:

@@ -34,10 +34,12 @@ class TypedDocument final : public LoadedDocument {
     return true;
   }
 
-  json::GrowingText plain_text() const override {
+  json::GrowingText plain_text(std::vector<std::string_view>& record_names) const override {
     PyWriter w(field_shape<Root>());
     models::write(w, loaded_->root, models::Codec<Root>::hint);
-    return w.take();
+    json::GrowingText text = w.take();
+    for (const RecordKind* kind : w.record_kinds()) record_names.push_back(kind->name);
+    return text;
   }
 
   PyObject* root_shape() const override { return described(field_shape<Root>()); }

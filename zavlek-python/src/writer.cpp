@@ -29,7 +29,16 @@ std::string shown(const Shape& shape) {
 
 }  // namespace
 
-PyWriter::PyWriter(const Shape& shape) : json_(json::JsonStyle::Compact), top_(shape) {}
+PyWriter::PyWriter(const Shape& shape) : json_(json::JsonStyle::Compact), top_(shape) {
+  static std::uint64_t writers = 0;
+  serial_ = ++writers;
+}
+
+void PyWriter::completed(const RecordKind& kind) {
+  if (kind.last_writer == serial_) return;
+  kind.last_writer = serial_;
+  record_kinds_.push_back(&kind);
+}
 
 bool PyWriter::failed(std::string message) {
   if (!failed_) {
@@ -125,6 +134,7 @@ bool PyWriter::end_struct(const RecordInfo& info) {
       frames_.back().pending != nullptr || frames_.back().next != info.count) {
     return failed("record ended with missing fields: " + std::string(info.name));
   }
+  completed(*frames_.back().record);
   frames_.pop_back();
   if (frames_.empty()) written_ = true;
   return json_.end_struct(info);
@@ -171,6 +181,7 @@ bool PyWriter::end_map() {
   if (frame.record != nullptr && frame.next != frame.record->keys.size()) {
     return failed("record ended with missing fields: " + std::string(frame.record->name));
   }
+  if (frame.record != nullptr) completed(*frame.record);
   frames_.pop_back();
   if (frames_.empty()) written_ = true;
   return json_.end_map();

@@ -54,6 +54,11 @@ class PyWriter {
   // written.
   json::GrowingText take();
 
+  // The kinds of the records written, each once, in the order their first
+  // record was completed: a record after the records it holds, as the
+  // interpreted code makes the classes of a document's records.
+  const std::vector<const RecordKind*>& record_kinds() const { return record_kinds_; }
+
  private:
   enum class Kind : std::uint8_t { Record, Map, Seq };
   struct Frame {
@@ -70,6 +75,7 @@ class PyWriter {
   bool scalar(const Shape* shape);
   bool mismatch(std::string_view what, const Shape& described);
   bool failed(std::string message);
+  void completed(const RecordKind& kind);
 
   // The text starts small and grows without being copied: its size has
   // little to do with the YAML text's, which may hold large values that the
@@ -78,6 +84,8 @@ class PyWriter {
   const Shape& top_;
   std::vector<Frame> frames_;
   bool written_ = false;  // a complete value stands at the top level
+  std::uint64_t serial_;  // this writer's, among the writers of the process
+  std::vector<const RecordKind*> record_kinds_;
   bool failed_ = false;
   std::string message_;
 };

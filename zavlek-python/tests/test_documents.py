@@ -13,7 +13,7 @@ import pytest
 import zavlek.rir
 from zavlek.rir import LicenseClassifications, Object
 
-from helpers import run_python
+from helpers import DOCUMENT_CLASSES, SAMPLES, kind_directory, run_python
 
 TEXT = """\
 categories:
@@ -412,6 +412,61 @@ def test_to_json_does_not_build_the_root():
     )
     result = run_python(code)
     assert result.stdout.strip() == "ok", result.stderr
+
+
+PUBLICATION_ORDER = """
+import sys
+import zavlek.rir
+from zavlek.rir import Object
+
+cls, path, how = getattr(zavlek.rir, sys.argv[1]), sys.argv[2], sys.argv[3]
+before = set(vars(zavlek.rir))
+doc = cls.from_yaml_file(path)
+first_key = {"LicenseClassifications": "categories", "RepositoryConfiguration": "analyzer",
+             "RirResult": "repository"}[cls.__name__]
+{"keys": doc.keys, "len": lambda: len(doc), "repr": lambda: repr(doc), "to_dict": doc.to_dict,
+ "attribute": lambda: getattr(doc, first_key), "item": lambda: doc[first_key]}[how]()
+published = [name for name in vars(zavlek.rir) if name not in before]
+
+
+def post_order(value, names):
+    # A record after the records it holds, as the conversion finishes them.
+    if isinstance(value, Object):
+        for field in value.values():
+            post_order(field, names)
+        if value.__type__ not in names:
+            names.append(value.__type__)
+    elif type(value) is list:
+        for item in value:
+            post_order(item, names)
+    elif type(value) is dict:
+        for item in value.values():
+            post_order(item, names)
+    return names
+
+
+held = post_order(Object(cls.__name__, dict(doc.items())), [])
+# The classes of records named like a document class are registered, but
+# the document classes keep their names.
+documents = [name for name in zavlek.rir.__all__ if name != "Object"]
+expected = [name for name in held if name not in documents]
+assert published == expected, (published, expected)
+assert getattr(zavlek.rir, cls.__name__) is cls
+print("ok", len(published))
+"""
+
+
+@pytest.mark.parametrize("how", ["keys", "len", "repr", "to_dict", "attribute", "item"])
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_the_first_access_publishes_the_class_of_every_record_held(cls, how):
+    # In a fresh interpreter: the first access, to_dict of a fresh document
+    # too, makes and publishes the class of every record name the document
+    # holds and no other, a record's after those of the records it holds,
+    # in document order, as converting the whole tree would.
+    path = SAMPLES / (kind_directory(cls).replace("_", "-") + ".yml")
+    result = run_python(PUBLICATION_ORDER, cls.__name__, path, how)
+    assert result.stdout.split()[0] == "ok", result.stderr
+    assert int(result.stdout.split()[1]) > 1
 
 
 def run_fresh(code):

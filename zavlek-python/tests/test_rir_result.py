@@ -314,26 +314,6 @@ def test_storage_entries_are_plain_dicts_with_sorted_keys():
     assert type(headers) is dict and headers == {"Authorization": "Bearer xyz", "X-Retries": "3"}
 
 
-def test_runs_are_built_on_first_use():
-    # In a fresh interpreter, where no record class exists yet: the first
-    # access makes the runs, not what they hold.
-    code = """
-import zavlek.rir
-from zavlek.rir import RirResult
-doc = RirResult.from_yaml_file(%r)
-doc.keys()
-made = [name for name in ("AnalyzerResult", "ScanResult", "AdvisorResult", "RuleViolation", "Environment")
-        if hasattr(zavlek.rir, name)]
-assert not made, made
-assert type(doc.scanner).__name__ == "ScannerRun"
-doc.scanner.scan_results
-assert hasattr(zavlek.rir, "ScanResult") and not hasattr(zavlek.rir, "RuleViolation")
-print("ok")
-""" % str(EXAMPLE)
-    result = run_python(code)
-    assert result.stdout.strip() == "ok", result.stderr
-
-
 @pytest.mark.parametrize("path", [EXAMPLE] + DOCUMENTS, ids=name_of)
 def test_a_run_read_alone_converts_as_in_its_document(path):
     # A run's to_dict before and after its fields are made, against the
