@@ -534,12 +534,15 @@ def test_failed_root_build_leaves_the_instance_usable():
 @pytest.mark.parametrize(
     "raised, outcome",
     [
-        # A package module that fails to import: records convert, unpublished.
-        ("ImportError('gone')", "converted free"),
-        ("RuntimeError('broken package')", "converted free"),
-        # What a signal's handler raises inside the import reaches the caller.
-        ("KeyboardInterrupt()", "raised KeyboardInterrupt"),
-        ("SystemExit(3)", "raised SystemExit"),
+        # A package module that fails to import: records convert, and their
+        # classes are not published, then or later.
+        ("ImportError('gone')", "converted free unpublished"),
+        ("RuntimeError('broken package')", "converted free unpublished"),
+        # What a signal's handler raises inside the import reaches the
+        # caller, and the publication it cut short is taken up by the next
+        # use of the name.
+        ("KeyboardInterrupt()", "raised KeyboardInterrupt published"),
+        ("SystemExit(3)", "raised SystemExit published"),
     ],
 )
 def test_a_failed_import_of_the_package_module(tmp_path, raised, outcome):
@@ -558,9 +561,33 @@ def test_a_failed_import_of_the_package_module(tmp_path, raised, outcome):
         except BaseException as error:
             print("raised", type(error).__name__)
         assert "zavlek.rir" not in sys.modules
+        # The package module imports again.
+        sys.modules["zavlek"].__path__.remove(sys.argv[1] + "/zavlek")
+        assert doc.categories[0].name == "free"
+        import zavlek.rir
+        print("published" if hasattr(zavlek.rir, "LicenseCategory") else "unpublished")
         """
     result = run_python(code, tmp_path)
-    assert result.stdout.strip() == outcome, result.stderr
+    assert result.stdout.split() == outcome.split(), result.stderr
+
+
+def test_making_classes_does_not_wait_for_the_import_machinery():
+    # With the package module imported, making and publishing classes takes
+    # it from sys.modules: a browse goes on while another thread holds the
+    # module's import lock (as an import cut short by Ctrl-C may leave it).
+    code = """
+        import importlib._bootstrap, sys, threading
+        from zavlek.rir import LicenseClassifications
+        importlib._bootstrap._get_module_lock("zavlek.rir").acquire()
+        done = []
+        doc = LicenseClassifications.from_yaml_str("categories: [{name: free}]")
+        browse = threading.Thread(target=lambda: done.append(doc.categories[0].name), daemon=True)
+        browse.start()
+        browse.join(20)
+        print(done)
+        """
+    result = run_python(code)
+    assert result.stdout.strip() == "['free']", result.stderr
 
 
 def test_errors_on_first_access_without_package_module():

@@ -3,9 +3,12 @@ is never lost: what the handler raises reaches the caller. Each case runs in
 a fresh interpreter, since what a call does first in a process (the first
 load, the first root build, the first conversion) is what matters here."""
 import os
+import sys
 import textwrap
 
 import pytest
+
+import zavlek.rir
 
 from helpers import classifications, run_python
 
@@ -97,3 +100,38 @@ def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
     # does: its exception reaches the caller of the load.
     result = run_python(FIRST_LOAD, classifications(tmp_path / "doc.yml", 40000))
     assert result.stdout.split() == ["raised", "40000"], result.stderr
+
+
+def test_an_interrupt_between_any_two_lines_of_making_a_class_never_leaves_it_unpublished(hooks):
+    # KeyboardInterrupt raised at each line of making and publishing a class
+    # in turn, as a signal's handler may raise it between any two lines: the
+    # next use of the name publishes the class if the interrupted one did
+    # not, and every record of the name is an instance of that class.
+    watched = {"class_for", "publish", "package_module"}
+    for stop in range(1000):
+        name = "HookInterrupted%d" % stop
+        lines = []
+
+        def line(frame, event, arg):
+            if event == "line":
+                lines.append(frame.f_lineno)
+                if len(lines) > stop:
+                    raise KeyboardInterrupt()
+            return line
+
+        def call(frame, event, arg):
+            return line if frame.f_code.co_name in watched else None
+
+        sys.settrace(call)
+        try:
+            first = hooks.make(name, {})
+        except KeyboardInterrupt:
+            first = None
+        finally:
+            sys.settrace(None)
+        again = hooks.make(name, {})
+        assert getattr(zavlek.rir, name) is type(again), (stop, lines)
+        assert first is None or type(first) is type(again)
+        if first is not None:
+            break
+    assert stop > 10, stop  # the lines were reached
