@@ -1,4 +1,6 @@
 import importlib
+import inspect
+import pydoc
 import sys
 import types
 
@@ -77,6 +79,27 @@ def test_document_classes_cannot_be_subclassed(cls):
 
         class Derived(cls):
             pass
+
+
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_document_classes_are_immutable(cls):
+    keys = cls.__dict__["keys"]
+    for change in (lambda: setattr(cls, "to_json", len), lambda: setattr(cls, "new", 1),
+                   lambda: delattr(cls, "keys"), lambda: delattr(cls, "missing")):
+        with pytest.raises(TypeError) as info:
+            change()
+        assert "type object '%s'" % cls.__name__ in str(info.value)
+    assert cls.__dict__["keys"] is keys and "new" not in cls.__dict__
+
+
+@pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)
+def test_document_class_signatures(cls):
+    assert str(inspect.signature(cls.from_yaml_str)) == "(s)"
+    assert str(inspect.signature(cls.from_yaml_file)) == "(path)"
+    for name in ("to_json", "to_dict", "keys", "items", "__dir__"):
+        assert str(inspect.signature(getattr(cls, name))) == "(self, /)", name
+    text = pydoc.render_doc(cls, renderer=pydoc.plaintext)
+    assert "from_yaml_str(s)" in text and "from_yaml_file(path)" in text and "keys(self, /)" in text
 
 
 @pytest.mark.parametrize("cls", DOCUMENT_CLASSES, ids=lambda c: c.__name__)

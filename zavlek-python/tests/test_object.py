@@ -1,5 +1,8 @@
+import abc
+import collections.abc
 import inspect
 import math
+import pydoc
 
 import pytest
 
@@ -415,6 +418,10 @@ def test_equality_uses_the_values_own_comparison():
 
     with pytest.raises(RuntimeError, match="compare"):
         Object("A", {"x": Boom()}) == Object("A", {"x": 1})
+    # Every name is compared before any value: names that differ anywhere
+    # make the instances unequal without a value's comparison.
+    assert Object("A", {"x": Boom(), "y": 1}) != Object("A", {"x": 1, "z": 1})
+    assert not (Object("A", {"x": Boom(), "y": 1}) == Object("A", {"x": 1, "z": 1}))
 
 
 def test_not_equal_goes_through_the_full_comparison_protocol():
@@ -435,6 +442,27 @@ def test_ordering_and_hashing_are_refused():
         hash(Object("A"))
     with pytest.raises(TypeError):
         {Object("A")}
+
+
+def test_signatures():
+    # What help(), inspect and editors show: the constructor's parameters,
+    # and methods that take their receiver alone, by position.
+    assert str(inspect.signature(Object)) == "(type_name, fields=None)"
+    for name in ("keys", "values", "items", "to_dict", "__dir__"):
+        assert str(inspect.signature(getattr(Object, name))) == "(self, /)", name
+        assert str(inspect.signature(getattr(sample(), name))) == "()", name
+    assert "Object(type_name, fields=None)" in pydoc.render_doc(Object, renderer=pydoc.plaintext)
+
+
+@pytest.mark.parametrize("base", [abc.ABC, collections.abc.Mapping], ids=lambda c: c.__name__)
+def test_subclassed_with_a_base_of_another_metaclass(base):
+    class Mixed(Object, base):
+        pass
+
+    obj = Mixed("A", {"x": 1})
+    assert isinstance(obj, Object) and isinstance(obj, base)
+    assert (obj.x, obj["x"], obj.keys(), len(obj)) == (1, 1, ["x"], 1)
+    assert obj == Object("A", {"x": 1})
 
 
 # --- plain conversion -------------------------------------------------------------------
