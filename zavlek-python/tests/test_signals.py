@@ -5,12 +5,13 @@ load, the first root build, the first conversion) is what matters here."""
 import os
 import sys
 import textwrap
+import threading
 
 import pytest
 
 import zavlek.rir
 
-from helpers import classifications, run_python
+from helpers import SAMPLES, classifications, run_python
 
 FIRST_USE = textwrap.dedent(
     """
@@ -134,4 +135,58 @@ def test_an_interrupt_between_any_two_lines_of_making_a_class_never_leaves_it_un
         assert first is None or type(first) is type(again)
         if first is not None:
             break
+    else:
+        pytest.fail("never made to the end")
+    assert stop > 10, stop  # the lines were reached
+
+
+def test_an_interrupt_between_any_two_lines_of_reading_a_record_leaves_it_whole():
+    # KeyboardInterrupt raised at each line of building the root and of
+    # making a record's values in turn: afterwards the document answers as
+    # one never interrupted does, its records stay the ones first handed
+    # out, and no lock is left held (another thread reads it too).
+    from zavlek.rir import RirResult
+
+    text = (SAMPLES / "rir-result.yml").read_text()
+    expected = RirResult.from_yaml_str(text).to_dict()
+    watched = {"node", "settle", "made", "made_record", "value_of", "settled_record", "made_fields"}
+
+    def browse(doc):
+        package = doc.analyzer.result.packages[0]
+        return [doc.analyzer, package, package.vcs_processed, doc.scanner.scan_results[0].summary]
+
+    for stop in range(1000):
+        doc = RirResult.from_yaml_str(text)
+        lines = []
+
+        def line(frame, event, arg):
+            if event == "line":
+                lines.append(frame.f_lineno)
+                if len(lines) > stop:
+                    raise KeyboardInterrupt()
+            return line
+
+        def call(frame, event, arg):
+            return line if frame.f_code.co_name in watched else None
+
+        sys.settrace(call)
+        try:
+            first = browse(doc)
+        except KeyboardInterrupt:
+            first = None
+        finally:
+            sys.settrace(None)
+        other = []
+        reader = threading.Thread(target=lambda: other.append(browse(doc)), daemon=True)
+        reader.start()
+        reader.join(20)
+        assert other, "a lock was left held (stop %d)" % stop
+        again = browse(doc)
+        assert all(a is b for a, b in zip(again, other[0]))
+        assert first is None or all(a is b for a, b in zip(again, first))
+        assert doc.to_dict() == expected
+        if first is not None:
+            break
+    else:
+        pytest.fail("never read to the end")
     assert stop > 10, stop  # the lines were reached
