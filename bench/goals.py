@@ -16,7 +16,8 @@ and the median of several runs:
 - the peak resident memory of from_yaml_file in a fresh interpreter against
   the file's size, the text, the event list and the records included; what
   stays once the document is dropped; the resident size over --loop loads
-  of each file up to 100 MB;
+  of each file up to 100 MB, and over as many to_json calls on one kept
+  document;
 - to_json's speed in megabytes of JSON text per second (and the C++
   writer's alone);
 - from_yaml_file then to_dict against PyYAML's libyaml-backed safe loader
@@ -58,6 +59,7 @@ GOALS = {
     "peak": (3.0, "peak resident memory of from_yaml_file / file size"),
     "left": (0.05, "memory left once the document is dropped / memory its load took"),
     "loop": (1.1, "loop loading the file 100 times: resident size, last quarter / first quarter"),
+    "json_loop": (1.1, "loop of 100 to_json calls on one kept document: resident size, last quarter / first quarter"),
     "to_json": (300.0, "to_json, MB of JSON text per second (at least)"),
     "cpp_write": (300.0, "  the C++ JSON writer alone, MB/s (at least)"),
     "to_dict_fresh": (3.0, "to_dict on a fresh document / pypy3 json.loads, time"),
@@ -183,6 +185,20 @@ def child_memory(path, rounds):
         RirResult.from_yaml_file(path)
         series.append(status_bytes("VmRSS:"))
     return {"known": known, "before": before, "peak": peak, "left": left, "series": series, "rounds": rounds}
+
+
+def child_json_loop(path, rounds):
+    """The resident size over a loop of to_json calls on one kept document,
+    each text dropped, without gc.collect()."""
+    from zavlek.rir import RirResult
+
+    RirResult.from_yaml_file(os.path.join(ROOT, "examples", "rir-result.yml")).to_json()
+    doc = RirResult.from_yaml_file(path)
+    series = []
+    for _ in range(rounds):
+        doc.to_json()
+        series.append(status_bytes("VmRSS:"))
+    return {"series": series}
 
 
 # PyYAML's side: one load for each line read, each time printed.
@@ -349,6 +365,8 @@ def main():
             print(json.dumps(child_memory(path, int(n))))
         elif what == "end":
             child_end_to_end(path)
+        elif what == "json_loop":
+            print(json.dumps(child_json_loop(path, int(n))))
         else:
             print(json.dumps(child_times(path, int(n))))
         return
@@ -385,6 +403,9 @@ def main():
             rounds = args.loop if megabytes <= 100 else 0
             log("memory (%d loads in the loop)" % rounds)
             r["memory"] = run_child(["--child", "memory", path, str(rounds)])
+            if rounds:
+                log("memory (%d to_json calls on one document in the loop)" % rounds)
+                r["json_loop"] = run_child(["--child", "json_loop", path, str(rounds)])
             if pyyaml:
                 pyyaml_runs = args.pyyaml_runs if megabytes < 100 else max(1, args.pyyaml_runs - 2)
                 log("PyYAML against from_yaml_file + to_dict, in turns (%d runs)" % pyyaml_runs)
@@ -423,6 +444,7 @@ def print_table(results, runs, elapsed, load):
         "peak": lambda r: (r["memory"]["peak"] - r["memory"]["before"]) / r["size"] if r["memory"]["known"] else None,
         "left": lambda r: max(0, r["memory"]["left"] - r["memory"]["before"]) / took(r),
         "loop": lambda r: loop_growth(r["memory"]["series"]),
+        "json_loop": lambda r: loop_growth(r["json_loop"]["series"]),
         "to_json": lambda r: r["py"]["json_size"] / 1e6 / r["py"]["to_json"],
         "cpp_write": lambda r: r["cpp"]["json_size"] / 1e6 / r["cpp"]["write"],
         "pyyaml": lambda r: statistics.median(theirs / ours for theirs, ours in r["pyyaml"]),
@@ -512,6 +534,7 @@ def print_table(results, runs, elapsed, load):
             continue
         turns = r.get("pyyaml")
         series = figure(lambda r: r["memory"]["series"], r)
+        json_series = figure(lambda r: r["json_loop"]["series"], r)
         print("%d MB: %.1f MB of YAML, %s M events, %s of JSON. Bare libyaml %s, from_yaml_file %s; C++ reading %s"
               " (bare libyaml %s); to_json %s, the C++ writer %s%s. Peak of a load in"
               " C++: the text %.1f MB, records %s, copied texts %s, events %s at most at once.%s"
@@ -524,7 +547,9 @@ def print_table(results, runs, elapsed, load):
                  r["size"] / 1e6, mb(lambda r: r["cpp"]["records"]), mb(lambda r: r["cpp"]["arena"]),
                  mb(lambda r: r["cpp"]["event_peak"]),
                  " Resident size over the loop of %d loads: %d to %d MB." % (len(series), min(series) >> 20, max(series) >> 20)
-                 if series else ""))
+                 if series else "")
+              + (" Over the loop of %d to_json calls on one document: %d to %d MB."
+                 % (len(json_series), min(json_series) >> 20, max(json_series) >> 20) if json_series else ""))
 
 
 if __name__ == "__main__":

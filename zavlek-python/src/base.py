@@ -228,15 +228,25 @@ SLOW_PATHS = []
 try:
     from _codecs import utf_8_decode
 
-    def decoded(buffer):
-        """The text of a buffer of UTF-8 bytes; invalid UTF-8 raises
-        UnicodeDecodeError."""
+    def decode(buffer):
         return utf_8_decode(buffer, None, True)[0]
 except ImportError:
     SLOW_PATHS.append("text decoder: bytes.decode instead of _codecs.utf_8_decode")
 
-    def decoded(buffer):
+    def decode(buffer):
         return bytes(buffer).decode("utf-8")
+
+
+def decoded(buffer):
+    """The text of a one-shot buffer of UTF-8 bytes; invalid UTF-8 raises
+    UnicodeDecodeError. The buffer's text is freed as soon as the decoding
+    ends, whether it succeeds or not: PyPy releases a view of it only when
+    its collector finalizes the view, and a loop that drops each text would
+    hold all of them until a major collection."""
+    try:
+        return decode(buffer)
+    finally:
+        buffer.release()
 
 try:
     from _pypyjson import loads as _pypy_loads

@@ -22,13 +22,30 @@ int text_buffer_get(PyObject* self, Py_buffer* view, int flags) {
   return PyBuffer_FillInfo(view, self, b->text->data(), static_cast<Py_ssize_t>(b->text->size()), 1, flags);
 }
 
-// Under PyPy the buffer object itself lives on until the collector frees its
-// interpreter-side twin; its text need not.
-void text_buffer_release(PyObject* self, Py_buffer*) {
+void free_text(PyObject* self) {
   auto* b = reinterpret_cast<TextBufferData*>(self);
   delete b->text;
   b->text = nullptr;
 }
+
+// Under PyPy the buffer object itself lives on until the collector frees its
+// interpreter-side twin; its text need not.
+void text_buffer_release(PyObject* self, Py_buffer*) { free_text(self); }
+
+// release(): frees the text at once; `decoded` (base.py) calls it as soon as
+// the interpreter has its own copy. Under PyPy a view is released only when
+// the collector finalizes it, at a major collection: a loop that writes a
+// kept document's JSON would hold every text until then. The view's release
+// then finds nothing to free.
+PyObject* text_buffer_release_now(PyObject* self, PyObject*) {
+  free_text(self);
+  Py_RETURN_NONE;
+}
+
+PyMethodDef text_buffer_methods[] = {
+    {"release", text_buffer_release_now, METH_NOARGS, nullptr},
+    {},
+};
 
 void text_buffer_dealloc(PyObject* self) {
   delete reinterpret_cast<TextBufferData*>(self)->text;
@@ -46,6 +63,7 @@ PyTypeObject* ready_text_buffer_type() {
   t->tp_basicsize = sizeof(TextBufferData);
   t->tp_dealloc = text_buffer_dealloc;
   t->tp_as_buffer = &text_buffer_procs;
+  t->tp_methods = text_buffer_methods;
   t->tp_flags = Py_TPFLAGS_DEFAULT;
   check_rc(PyType_Ready(t));
   return t;
@@ -56,8 +74,14 @@ PyTypeObject* ready_text_buffer_type() {
 PyObject* text_buffer(json::GrowingText text) {
   text.shrink_to_fit();
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
+  const std::size_t held = text.capacity();
   reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
-  report_objects(1);
+  // The text stays outside the collector's heap until the interpreter has
+  // its own copy, which is as large: the collector sees the copies, but
+  // where the floor of its heap is large (memory.cpp) a loop that drops
+  // them would hold many before a major collection. Reporting the text at
+  // its size brings that collection forward, as tree_bytes does for trees.
+  report_objects(1, held);
   return buffer.release();
 }
 

@@ -18,9 +18,11 @@
 namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
-// the buffer protocol, and frees it when the first view of it is released.
-// The room past the text is given back first: the text is held while the
-// interpreter makes its own copy.
+// the buffer protocol, and frees it when its method `release()` is called
+// (by `decoded`, once the interpreter has its own copy) or when the first
+// view of it is released, whichever comes first; a view asked for after
+// that raises ValueError. The room past the text is given back first: the
+// text is held while the interpreter makes its own copy.
 PyObject* text_buffer(json::GrowingText text);
 
 }  // namespace zavlek::py

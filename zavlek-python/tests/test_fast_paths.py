@@ -4,6 +4,7 @@ is missing it takes a slower way to the same results: a test fails then, so
 that an interpreter upgrade cannot slow the module silently."""
 import json
 
+import pytest
 from zavlek.rir import RirResult
 
 from conftest import HOOKS_DIR
@@ -16,24 +17,33 @@ def test_every_fast_path_is_in_use(hooks):
 
 SLOW = """
 import json, sys
-sys.modules["_pypyjson"] = None  # as if the interpreter had no such module
+sys.modules[sys.argv[3]] = None  # as if the interpreter had no such module
 sys.path.append(sys.argv[1])
 from zavlek.rir import RirResult
 import _zavlek_hooks
 doc = RirResult.from_yaml_file(sys.argv[2])
 fresh = doc.to_dict()
+text = doc.to_json()
 doc.keys()
-print(json.dumps([_zavlek_hooks.slow_paths(), fresh, doc.to_dict(), doc.scanner.scan_results[0].__type__]))
+print(json.dumps([_zavlek_hooks.slow_paths(), fresh, doc.to_dict(), doc.scanner.scan_results[0].__type__, text]))
 """
 
 
-def test_a_missing_fast_path_is_named_and_changes_no_result():
+@pytest.mark.parametrize(
+    "module, slow_path",
+    [
+        ("_pypyjson", "JSON reader: json.loads instead of _pypyjson.loads"),
+        ("_codecs", "text decoder: bytes.decode instead of _codecs.utf_8_decode"),
+    ],
+)
+def test_a_missing_fast_path_is_named_and_changes_no_result(module, slow_path):
     path = SAMPLES / "rir-result.yml"
-    run = run_python(SLOW, HOOKS_DIR, path)
+    run = run_python(SLOW, HOOKS_DIR, path, module)
     assert run.returncode == 0, run.stderr
-    slow_paths, fresh, from_root, record = json.loads(run.stdout)
-    assert slow_paths == ["JSON reader: json.loads instead of _pypyjson.loads"]
+    slow_paths, fresh, from_root, record, text = json.loads(run.stdout)
+    assert slow_paths == [slow_path]
     doc = RirResult.from_yaml_file(str(path))
     expected = json.loads(json.dumps(doc.to_dict()))
     assert fresh == expected and from_root == expected
     assert record == "ScanResult"
+    assert text == doc.to_json()

@@ -38,6 +38,8 @@ SCRIPT = textwrap.dedent(
         f.write(source)
     obj = Object("A", {"f%d" % i: i for i in range(10)})
     kept = []
+    # One document for the whole loop: only what each call makes is dropped.
+    document = LicenseClassifications.from_yaml_str(source) if case.startswith("kept") else None
 
     def step(i):
         if case.startswith("load file"):
@@ -56,6 +58,10 @@ SCRIPT = textwrap.dedent(
             [c.categories for c in doc.categorizations[::50]]
             doc.categories[0].to_dict()
             Object("L", {"all": doc.categorizations[:100]}).to_dict()
+        elif case.startswith("kept to_dict"):
+            document.to_dict()
+        elif case.startswith("kept to_json"):
+            document.to_json()
         elif case.startswith("to_dict"):
             LicenseClassifications.from_yaml_str(source).to_dict()
         elif case.startswith("to_json"):
@@ -88,10 +94,12 @@ SCRIPT = textwrap.dedent(
 )
 
 # (case, rounds, bound on the growth in MB). A large document is about
-# 1.5 MB of text; each round of a large case holds some 10 to 60 MB. Without
-# the reports, each of these grows two to five times past its bound on a
-# machine whose collector has a large nursery (it starts no major collection
-# below eight nurseries of heap).
+# 1.5 MB of text; each round of a large case holds some 10 to 60 MB. The
+# kept cases convert one document loaded before the loop, so that no load
+# reports anything: what brings a collection is the calls' own reports.
+# Without the reports, each of these grows two to five times past its bound
+# on a machine whose collector has a large nursery (it starts no major
+# collection below eight nurseries of heap).
 CASES = [
     ("load small", 60000, 60),
     ("load file small", 40000, 60),
@@ -103,6 +111,8 @@ CASES = [
     ("to_dict small", 10000, 100),
     ("to_dict large", 12, 320),
     ("to_json large", 30, 120),
+    ("kept to_dict large", 60, 60),
+    ("kept to_json large", 60, 100),
     ("keys small", 100000, 70),
     ("Object small", 200000, 110),
 ]
@@ -152,17 +162,24 @@ def test_a_dropped_document_gives_its_memory_back(tmp_path):
     assert left < 8, "%d of the document's %d MB stayed after it was dropped" % (left, held)
 
 
-KEPT_SCRIPT = textwrap.dedent(
+# The start of a child's script that reads what the C library's allocator
+# holds: PyPy's heap and the module's memory alike.
+MALLINFO = textwrap.dedent(
     """
-    import gc
-    import sys
     import cffi
-    from zavlek.rir import LicenseClassifications
 
     ffi = cffi.FFI()
     ffi.cdef("struct mallinfo2 { size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks,"
              " fordblks, keepcost; }; struct mallinfo2 mallinfo2(void);")
     mallinfo = ffi.dlopen(None).mallinfo2
+    """
+)
+
+KEPT_SCRIPT = MALLINFO + textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import LicenseClassifications
 
     def allocated():
         # What the C library holds once collections free nothing more: PyPy's
@@ -200,6 +217,38 @@ def test_a_record_kept_from_a_dropped_document_holds_its_own_size(tmp_path):
     held, left = (int(x) for x in result.stdout.split())
     assert held > 40, "the document and its tree held only %d MB" % held
     assert left < 4, "%d of the document's %d MB stayed with two of its records" % (left, held)
+
+
+TEXT_SCRIPT = MALLINFO + textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import LicenseClassifications
+
+    def allocated():
+        info = mallinfo()
+        return info.uordblks + info.hblkhd
+
+    doc = LicenseClassifications.from_yaml_file(sys.argv[1])
+    doc.to_json()
+    gc.collect()
+    gc.collect()
+    base = allocated()
+    text = doc.to_json()
+    print(len(text) >> 20, (allocated() - base) >> 20)
+    """
+)
+
+
+def test_to_json_holds_only_its_text_once_it_returns(tmp_path):
+    # The C++ text is freed as soon as the interpreter has its own copy, not
+    # when the collector finalizes the view it was read through: measured
+    # before any collection could.
+    result = run_python(TEXT_SCRIPT, classifications(tmp_path / "doc.yml", 100000), timeout=120)
+    assert result.returncode == 0, result.stderr
+    size, held = (int(x) for x in result.stdout.split())
+    assert size > 5, "the text has only %d MB" % size
+    assert held <= size * 1.25, "to_json of %d MB held %d MB" % (size, held)
 
 
 DEEP_SCRIPT = textwrap.dedent(
