@@ -28,15 +28,13 @@ void free_text(PyObject* self) {
   b->text = nullptr;
 }
 
-// Under PyPy the buffer object itself lives on until the collector frees its
-// interpreter-side twin; its text need not.
-void text_buffer_release(PyObject* self, Py_buffer*) { free_text(self); }
-
 // release(): frees the text at once; `decoded` (base.py) calls it as soon as
-// the interpreter has its own copy. Under PyPy a view is released only when
-// the collector finalizes it, at a major collection: a loop that writes a
-// kept document's JSON would hold every text until then. The view's release
-// then finds nothing to free.
+// the interpreter has its own copy, and it alone frees the text before the
+// buffer itself goes. A view's release frees nothing: under PyPy it comes
+// when the collector finalizes the view, which may be in the middle of the
+// very decoding that took it (a collection while the interpreter copies
+// the text), and at a major collection at the latest, so a loop that writes
+// a kept document's JSON would hold every text until then.
 PyObject* text_buffer_release_now(PyObject* self, PyObject*) {
   free_text(self);
   Py_RETURN_NONE;
@@ -52,7 +50,7 @@ void text_buffer_dealloc(PyObject* self) {
   Py_TYPE(self)->tp_free(self);
 }
 
-PyBufferProcs text_buffer_procs = {text_buffer_get, text_buffer_release};
+PyBufferProcs text_buffer_procs = {text_buffer_get, nullptr};
 
 PyTypeObject text_buffer_type = {PyVarObject_HEAD_INIT(nullptr, 0)};
 

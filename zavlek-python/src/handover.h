@@ -19,10 +19,10 @@ namespace zavlek::py {
 
 // A new one-shot buffer of `text`: it exposes the text read-only through
 // the buffer protocol, and frees it when its method `release()` is called
-// (by `decoded`, once the interpreter has its own copy) or when the first
-// view of it is released, whichever comes first; a view asked for after
-// that raises ValueError. The room past the text is given back first: the
-// text is held while the interpreter makes its own copy.
+// (by `decoded`, once the interpreter has its own copy) or when the buffer
+// itself goes, never when a view is released; a view asked for after the
+// release raises ValueError. The room past the text is given back first:
+// the text is held while the interpreter makes its own copy.
 PyObject* text_buffer(json::GrowingText text);
 
 }  // namespace zavlek::py

@@ -3,6 +3,7 @@ gc.collect(): under PyPy, a document's own memory and the C-level twins of
 the objects made through the C API are outside the collector's heap, so the
 module reports them to it. Each case runs in a fresh interpreter and
 bounds how far the resident size grows past its level after a warm-up."""
+import os
 import sys
 import textwrap
 
@@ -249,6 +250,26 @@ def test_to_json_holds_only_its_text_once_it_returns(tmp_path):
     size, held = (int(x) for x in result.stdout.split())
     assert size > 5, "the text has only %d MB" % size
     assert held <= size * 1.25, "to_json of %d MB held %d MB" % (size, held)
+
+
+def test_texts_outlive_collections_during_their_decoding(tmp_path):
+    # With a small nursery, collections come while the interpreter copies a
+    # handed-over text: one may finalize the view the copy reads through,
+    # which must not free the text under it.
+    code = """
+        import json, sys
+        from zavlek.rir import LicenseClassifications
+        path = sys.argv[1]
+        text = LicenseClassifications.from_yaml_file(path).to_json()
+        plain = LicenseClassifications.from_yaml_file(path).to_dict()
+        doc = LicenseClassifications.from_yaml_file(path)
+        assert len(doc.keys()) == 2
+        assert json.loads(text) == plain == doc.to_dict()
+        print("ok")
+        """
+    env = dict(os.environ, PYPY_GC_NURSERY="1MB")
+    result = run_python(code, classifications(tmp_path / "doc.yml", 40000), env=env, timeout=120)
+    assert result.returncode == 0 and result.stdout.strip() == "ok", (result.returncode, result.stderr[-2000:])
 
 
 DEEP_SCRIPT = textwrap.dedent(
