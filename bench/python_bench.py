@@ -23,9 +23,10 @@ median of several runs:
   is near 1; entries are not always in proportion to the text: an RIR
   result's dependency trees grow faster than its package count).
 Memory is what the C library's allocator holds after full collections
-(PyPy's heap and everything made through the C API both live there); it is
-read to within a few percent (a memory goal is marked met within 5%), and
-only the sizes of 10 MB and more say much.
+(PyPy's heap and everything made through the C API both live there), but
+for the browsing trees, which the interpreter alone makes: their live
+objects in PyPy's heap. It is read to within a few percent (a memory goal
+is marked met within 5%), and only the sizes of 10 MB and more say much.
 """
 import argparse
 import gc
@@ -259,13 +260,26 @@ def warm_up(load, text, Object):
         walk(dict(load().items()), Object)
 
 
+def heap_used():
+    """Bytes of live objects in PyPy's own heap once collections free
+    nothing more (allocated() collects): the trees of json.loads and of
+    Objects are made by the interpreter alone, and the allocator's figure
+    would count the room that earlier garbage left in the heap's arenas,
+    which a new tree fills first, as much as it depends on when collections
+    came (a tree of 65 MB read 40 MB or 51 MB after two warm-ups that
+    differed only in when the collector ran)."""
+    allocated()
+    stats = gc.get_stats()._s
+    return stats.total_arena_memory + stats.total_rawmalloced_memory
+
+
 def measure_tree(path, walked):
     """The memory of json.loads's tree of the document's JSON text, or with
     `walked` of the document's Object tree once every field of every Object
     has been read; each alone in its interpreter, warmed up by a walk of
     each (what the first reading makes once, record classes and compiled
-    code, is no part of a tree). Small documents make several trees, kept
-    together, so that what the allocator has in hand does not hide them."""
+    code, is no part of a tree), counted as live objects of the heap
+    (heap_used). Small documents make several trees, kept together."""
     import zavlek.rir
 
     Object = zavlek.rir.Object
@@ -275,14 +289,14 @@ def measure_tree(path, walked):
     walk(dict(load().items()), Object)
     copies = max(1, int(40e6 / len(text)))
     docs = [load() for _ in range(copies)] if walked else None
-    base = allocated()
+    base = heap_used()
     if walked:
         for doc in docs:
             walk(dict(doc.items()), Object)
         trees = None
     else:
         trees = [json.loads(text) for _ in range(copies)]
-    held = (allocated() - base) / copies
+    held = (heap_used() - base) / copies
     del trees, docs
     return {"memory": held}
 

@@ -151,24 +151,23 @@ class Kind:
     def settle(self, obj):
         """Makes the records nested in the fields of `obj`, a record of this
         kind whose records are not made yet (each of them not yet settled
-        itself).
-
-        Threads may settle one record at once: each makes values of its own
-        from the shared ones, which nothing changes, and the first to store
-        them wins; the others' are dropped, and every thread reads the
-        stored ones. So a record read through any thread is the one its
-        document keeps."""
+        itself); see `made` for threads."""
         fields = get_fields(obj)
-        made_values = []
+        records = None
         for key, shape in self.nested:
             value = fields[key]
-            if value is not None:
-                made_values.append((key, made(value, shape)))
-        with STORE:
-            if get_kind(obj) is self:
-                for key, value in made_values:
-                    fields[key] = value
-                set_kind(obj, None)
+            if value is None:
+                continue
+            if shape[0] == RECORD or shape[0] == CHOICE:
+                if type(value) is dict:
+                    if records is None:
+                        records = []
+                    records.append((key, made(value, shape)))
+            else:
+                made(value, shape)
+        if records is not None:
+            store_first(fields, records)
+        set_kind(obj, None)
 
 
 def describe(kinds, root):
@@ -192,17 +191,30 @@ def describe(kinds, root):
 
 
 # --- Making Objects ---------------------------------------------------------------------
-# A record's Object takes its dict as its fields; the values of a record
-# that is read are made from the values its dict holds, into new lists and
-# dicts where they hold records: values that another thread may be reading
-# are never changed in place. A step that failed (a constructor of Python
-# code that raised) leaves everything as it was, to be taken again.
+# A record's Object takes its dict as its fields, and the records its
+# fields hold are made when it is first read. Threads may read one record at
+# once: each makes Objects of its own, and each Object is stored in place of
+# its record's dict only where that dict still stands, under a lock held for
+# the stores alone; a thread whose Object lost drops it and reads the one
+# stored. So whichever thread reads a record first, every thread gets the
+# one its document keeps. A step cut short (a constructor of Python code
+# that raised, an interrupt) leaves every place holding either its dict or
+# its one Object, to be taken up by the next reading.
 
-# Held while a made value is stored where threads share it (a document's
-# root, a record's fields), and only then: no Python code that may block
-# runs under it. Reentrant, so that a signal handler that reads a document
-# while its thread stores cannot wait for itself.
+# Held while made Objects are stored where threads share them, and only
+# then: no Python code that may block runs under it. Reentrant, so that a
+# signal handler that reads a document while its thread stores cannot wait
+# for itself.
 STORE = RLock()
+
+
+def store_first(container, made_items):
+    """Stores each (key, Object) of `made_items` in `container` where the
+    record's dict it was made from still stands."""
+    with STORE:
+        for key, item in made_items:
+            if type(container[key]) is dict:
+                container[key] = item
 
 
 def record_class(kind):
@@ -245,29 +257,37 @@ def made_fields(fields, nested):
 
 
 def made(value, shape):
-    """`value` of shape `shape`, its records made: the value itself where it
-    is a record made already, else a new list or dict holding the made
-    values."""
+    """`value` of shape `shape`, its records made. A record's dict gives its
+    new Object, for the caller to store; a list or a dict of such values is
+    changed in place (store_first) and given back."""
     op = shape[0]
     if op == RECORD:
         if type(value) is dict:
             return made_record(value, shape[1])
         return value
+    if op == CHOICE:
+        if type(value) is not dict:
+            return value
+        for kind in shape[1]:
+            if kind.first in value:
+                return made_record(value, kind)
+        raise ValueError("a record of none of the kinds %s" % ", ".join([kind.name for kind in shape[1]]))
+    inner = shape[1]
+    records = inner[0] == RECORD or inner[0] == CHOICE
     if op == LIST:
-        inner = shape[1]
-        if inner[0] == RECORD:
-            kind = inner[1]
-            return [made_record(item, kind) if type(item) is dict else item for item in value]
-        return [item if item is None else made(item, inner) for item in value]
-    if op == MAP:
-        inner = shape[1]
-        return {key: item if item is None else made(item, inner) for key, item in value.items()}
-    if type(value) is not dict:
-        return value
-    for kind in shape[1]:
-        if kind.first in value:
-            return made_record(value, kind)
-    raise ValueError("a record of none of the kinds %s" % ", ".join([kind.name for kind in shape[1]]))
+        if records:
+            store_first(value, [(i, made(value[i], inner)) for i in range(len(value)) if type(value[i]) is dict])
+        else:
+            for item in value:
+                if item is not None:
+                    made(item, inner)
+    elif records:
+        store_first(value, [(key, made(item, inner)) for key, item in value.items() if type(item) is dict])
+    else:
+        for item in value.values():
+            if item is not None:
+                made(item, inner)
+    return value
 
 
 def complete(value, shape):
