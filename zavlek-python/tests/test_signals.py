@@ -2,6 +2,7 @@
 is never lost: what the handler raises reaches the caller. Each case runs in
 a fresh interpreter, since what a call does first in a process (the first
 load, the first root build, the first conversion) is what matters here."""
+import contextlib
 import os
 import sys
 import textwrap
@@ -103,6 +104,30 @@ def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
     assert result.stdout.split() == ["raised", "40000"], result.stderr
 
 
+@contextlib.contextmanager
+def interrupted_at_line(stop, watched):
+    """Raises KeyboardInterrupt, as a signal's handler may between any two
+    lines, at the line after the first `stop` lines run in functions named in
+    `watched` (traced: the module's interpreted code is Python)."""
+    run = [0]
+
+    def line(frame, event, arg):
+        if event == "line":
+            run[0] += 1
+            if run[0] > stop:
+                raise KeyboardInterrupt()
+        return line
+
+    def call(frame, event, arg):
+        return line if frame.f_code.co_name in watched else None
+
+    sys.settrace(call)
+    try:
+        yield
+    finally:
+        sys.settrace(None)
+
+
 def test_an_interrupt_between_any_two_lines_of_making_a_class_never_leaves_it_unpublished(hooks):
     # KeyboardInterrupt raised at each line of making and publishing a class
     # in turn, as a signal's handler may raise it between any two lines: the
@@ -111,27 +136,13 @@ def test_an_interrupt_between_any_two_lines_of_making_a_class_never_leaves_it_un
     watched = {"class_for", "publish", "package_module"}
     for stop in range(1000):
         name = "HookInterrupted%d" % stop
-        lines = []
-
-        def line(frame, event, arg):
-            if event == "line":
-                lines.append(frame.f_lineno)
-                if len(lines) > stop:
-                    raise KeyboardInterrupt()
-            return line
-
-        def call(frame, event, arg):
-            return line if frame.f_code.co_name in watched else None
-
-        sys.settrace(call)
         try:
-            first = hooks.make(name, {})
+            with interrupted_at_line(stop, watched):
+                first = hooks.make(name, {})
         except KeyboardInterrupt:
             first = None
-        finally:
-            sys.settrace(None)
         again = hooks.make(name, {})
-        assert getattr(zavlek.rir, name) is type(again), (stop, lines)
+        assert getattr(zavlek.rir, name) is type(again), stop
         assert first is None or type(first) is type(again)
         if first is not None:
             break
@@ -157,25 +168,11 @@ def test_an_interrupt_between_any_two_lines_of_reading_a_record_leaves_it_whole(
 
     for stop in range(1000):
         doc = RirResult.from_yaml_str(text)
-        lines = []
-
-        def line(frame, event, arg):
-            if event == "line":
-                lines.append(frame.f_lineno)
-                if len(lines) > stop:
-                    raise KeyboardInterrupt()
-            return line
-
-        def call(frame, event, arg):
-            return line if frame.f_code.co_name in watched else None
-
-        sys.settrace(call)
         try:
-            first = browse(doc)
+            with interrupted_at_line(stop, watched):
+                first = browse(doc)
         except KeyboardInterrupt:
             first = None
-        finally:
-            sys.settrace(None)
         other = []
         reader = threading.Thread(target=lambda: other.append(browse(doc)), daemon=True)
         reader.start()
