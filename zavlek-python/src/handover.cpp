@@ -46,7 +46,7 @@ PyMethodDef text_buffer_methods[] = {
 };
 
 void text_buffer_dealloc(PyObject* self) {
-  delete reinterpret_cast<TextBufferData*>(self)->text;
+  free_text(self);
   Py_TYPE(self)->tp_free(self);
 }
 

@@ -43,11 +43,16 @@ OBJECT_NEW = type.__getattribute__(Object, "__new__")
 OBJECT_INIT = type.__getattribute__(Object, "__init__")
 
 
-def protect_from_publication(cls):
+def protected(value):
     for kept in PROTECTED:
-        if kept is cls:
-            return
-    PROTECTED.append(cls)
+        if kept is value:
+            return True
+    return False
+
+
+def protect_from_publication(cls):
+    if not protected(cls):
+        PROTECTED.append(cls)
 
 
 def package_module():
@@ -69,17 +74,7 @@ def package_module():
 def publish(name, cls):
     try:
         module = package_module()
-        if module is not None:
-            try:
-                current = getattr(module, name)
-            except AttributeError:
-                pass
-            else:
-                for kept in PROTECTED:
-                    if current is kept:
-                        module = None
-                        break
-        if module is not None:
+        if module is not None and not protected(getattr(module, name, None)):
             setattr(module, name, cls)
     except Exception:
         # Refused by the module: the class stays registered, unpublished.
@@ -136,6 +131,12 @@ MAP = 2  # (MAP, shape): a dict of such values
 CHOICE = 3  # (CHOICE, kinds): a record of one of these kinds, told by its first key
 
 
+def is_record(shape):
+    """Whether values of `shape` are single records (made Objects stand in
+    place of their dicts), rather than lists or dicts of them."""
+    return shape[0] == RECORD or shape[0] == CHOICE
+
+
 class Kind:
     """One kind of record: its name, its first key, and its fields that hold
     records, as (key, shape) pairs; every other field is plain."""
@@ -158,7 +159,7 @@ class Kind:
             value = fields[key]
             if value is None:
                 continue
-            if shape[0] == RECORD or shape[0] == CHOICE:
+            if is_record(shape):
                 if type(value) is dict:
                     if records is None:
                         records = []
@@ -273,7 +274,7 @@ def made(value, shape):
                 return made_record(value, kind)
         raise ValueError("a record of none of the kinds %s" % ", ".join([kind.name for kind in shape[1]]))
     inner = shape[1]
-    records = inner[0] == RECORD or inner[0] == CHOICE
+    records = is_record(inner)
     if op == LIST:
         if records:
             store_first(value, [(i, made(value[i], inner)) for i in range(len(value)) if type(value[i]) is dict])
