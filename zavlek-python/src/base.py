@@ -93,7 +93,15 @@ def exact_text(value, argument=None):
 # they are, so that a tree built deep or cyclic by Python code ends in
 # RecursionError: the interpreter's own limit is not exact once the JIT has
 # compiled the recursion.
+#
+# Each level keeps the count it found on entry and puts exactly that back
+# when it ends (`finally`), so an exception raised between any two of its
+# bytecodes (a signal handler's) leaves the count as the level found it.
+# Only one that cuts short the very restore of an outermost level can leave
+# a level counted; that is healed where it would matter: past the limit,
+# the levels that are really running are counted on the stack.
 
+import sys
 from sys import getrecursionlimit
 from _thread import _local
 
@@ -104,16 +112,35 @@ class Nesting(_local):
 
 nesting = Nesting()
 
+# The code of the functions that count levels (object.py).
+NESTED_CODES = []
 
-def enter_nested(where):
-    depth = nesting.depth + 1
+
+def running_levels():
+    """The levels that are running in this thread, counted on its stack."""
+    count = 0
+    frame = sys._getframe(1)
+    while frame is not None:
+        code = frame.f_code
+        for counted in NESTED_CODES:
+            if code is counted:
+                count += 1
+        frame = frame.f_back
+    return count
+
+
+def entered(depth, where):
+    """Counts one more level over `depth`, the count its caller found on
+    entry and restores when it ends; returns the count to restore (`depth`,
+    or the one really running where an interrupt had left a level
+    counted)."""
+    depth += 1
     if depth > getrecursionlimit():
-        raise RecursionError("maximum recursion depth exceeded" + where)
+        depth = running_levels()
+        if depth > getrecursionlimit():
+            raise RecursionError("maximum recursion depth exceeded" + where)
     nesting.depth = depth
-
-
-def leave_nested():
-    nesting.depth -= 1
+    return depth - 1
 
 
 # --- Argument binding ---------------------------------------------------------------

@@ -87,23 +87,22 @@ def document_class(index, name, natives):
         """The root Object, made on first use and kept for the document's
         life, with the classes of every record the document holds."""
         handle = receiver(self)
-        root = get_root(self)
-        if root is None:
-            buffer, names = plain_text(handle)
-            made = value_of(buffer, root_shape(handle), False, names)
-            # Making runs Python code; another caller may have stored a root
-            # meanwhile. The first stored root wins.
-            with STORE:
-                root = get_root(self)
-                if root is None:
-                    root = made
-                    set_root(self, root)
-        return root
+        roots = get_roots(self)
+        if len(roots) != 1:
+            if not roots:
+                buffer, names = plain_text(handle)
+                # Making runs Python code: other callers may make roots of
+                # their own meanwhile. Appending is one step of the
+                # interpreter, so the first root appended is the document's
+                # for every caller.
+                roots.append(value_of(buffer, root_shape(handle), False, names))
+            del roots[1:]
+        return roots[0]
 
     def loaded(handle):
         document = allocate(cls)
         set_handle(document, handle)
-        set_root(document, None)
+        set_roots(document, [])
         return document
 
     def from_yaml_str(s):
@@ -130,9 +129,9 @@ def document_class(index, name, natives):
     def to_dict(self):
         """The model as nested plain `dict`s and lists."""
         handle = receiver(self)
-        root = get_root(self)
-        if root is not None:
-            return object_to_dict(root)
+        roots = get_roots(self)
+        if roots:
+            return object_to_dict(roots[0])
         # The same dicts and lists, read from the text the root would be
         # made of, without making any Object; the record classes are made
         # as the root's would be.
@@ -196,7 +195,7 @@ def document_class(index, name, natives):
         raise TypeError("type '%s' is not an acceptable base type" % full_name)
 
     namespace = {
-        "__slots__": ("handle", "root"),
+        "__slots__": ("handle", "roots"),
         "__module__": "zavlek.rir",
         "from_yaml_str": staticmethod(binding(name + ".from_yaml_str()", from_yaml_str)),
         "from_yaml_file": staticmethod(binding(name + ".from_yaml_file()", from_yaml_file)),
@@ -223,9 +222,9 @@ def document_class(index, name, natives):
     cls = DocumentClass(name, (object,), namespace)
     get_handle = cls.__dict__["handle"].__get__
     set_handle = cls.__dict__["handle"].__set__
-    get_root = cls.__dict__["root"].__get__
-    set_root = cls.__dict__["root"].__set__
-    for attribute in ("handle", "root", "__slots__"):
+    get_roots = cls.__dict__["roots"].__get__
+    set_roots = cls.__dict__["roots"].__set__
+    for attribute in ("handle", "roots", "__slots__"):
         type.__delattr__(cls, attribute)
     RECEIVER_CHECKS[cls] = receiver
     protect_from_publication(cls)

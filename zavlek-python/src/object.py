@@ -5,9 +5,10 @@
 # An instance keeps three things in slots that no attribute reaches (their
 # descriptors are taken out of the class once it is made): its type name,
 # its fields as a dict in field order, and, for a record of a document
-# whose nested records are not made yet, how to make them (its kind, whose
-# `settle(obj)` makes them; None once they are made). Every operation that
-# reads values settles the instance first, so that reading gives the same
+# whose nested records are not made yet, what they are made from (its
+# pending list, which `settle(obj, pending)` of records.py takes; None once
+# they are made). Every operation that reads values settles the instance
+# first, so that reading gives the same
 # values and identities as making the whole tree at once would; names
 # (keys, length, membership) need no settling.
 #
@@ -45,7 +46,7 @@ def checked_new(function):
 class Object:
     """A model instance: an ordered set of named fields plus the name of the model type it came from."""
 
-    __slots__ = ("type_name", "fields", "kind")
+    __slots__ = ("type_name", "fields", "pending")
 
     def __new__(cls, type_name, fields=None):
         type_name = exact_text(type_name, "type_name")
@@ -125,11 +126,12 @@ class Object:
 
     def __repr__(self):
         fields = _fields(self)
-        enter_nested(" while getting the repr of an object")
+        depth = nesting.depth
         try:
+            depth = entered(depth, " while getting the repr of an object")
             text = get_type_name(self) + "(" + ", ".join([name + "=" + repr(value) for name, value in fields.items()]) + ")"
         finally:
-            leave_nested()
+            nesting.depth = depth
         if not text.isascii():
             try:
                 text.encode("utf-8")
@@ -143,11 +145,11 @@ class Object:
         # Reached only when the class and the instance dict have no such
         # attribute.
         try:
-            kind = get_kind(self)
+            pending = get_pending(self)
         except AttributeError:
             raise no_attribute(qualified_type_name(self), name) from None
-        if kind is not None:
-            kind.settle(self)
+        if pending is not None:
+            settle(self, pending)
         try:
             return get_fields(self)[name]
         except KeyError:
@@ -169,56 +171,60 @@ class Object:
                 return False
         # The interpreter's ==, then the truth of its result: no identity
         # shortcut, so a NaN field is unequal even to itself.
-        enter_nested(" in comparison")
+        depth = nesting.depth
         try:
+            depth = entered(depth, " in comparison")
             for value, other_value in zip(fields.values(), other_fields.values()):
                 if not (value == other_value):
                     return False
         finally:
-            leave_nested()
+            nesting.depth = depth
         return True
 
     def __ne__(self, other):
         # Through the full comparison protocol, so that a reflected __eq__
         # takes part.
         _receiver(self)
-        enter_nested(" in comparison")
+        depth = nesting.depth
         try:
+            depth = entered(depth, " in comparison")
             return not (self == other)
         finally:
-            leave_nested()
+            nesting.depth = depth
 
     __hash__ = None
 
+
+NESTED_CODES.extend([Object.__repr__.__code__, Object.__eq__.__code__, Object.__ne__.__code__])
 
 # The slots, reached only through their descriptors from here on.
 get_type_name = Object.__dict__["type_name"].__get__
 set_type_name = Object.__dict__["type_name"].__set__
 get_fields = Object.__dict__["fields"].__get__
 set_fields = Object.__dict__["fields"].__set__
-get_kind = Object.__dict__["kind"].__get__
-set_kind = Object.__dict__["kind"].__set__
-del Object.type_name, Object.fields, Object.kind, Object.__slots__
+get_pending = Object.__dict__["pending"].__get__
+set_pending = Object.__dict__["pending"].__set__
+del Object.type_name, Object.fields, Object.pending, Object.__slots__
 
 allocate = object.__new__
 
 
-def new_object(cls, type_name, fields, kind):
+def new_object(cls, type_name, fields, pending):
     """A new instance of `cls` (Object or a class made from it) holding these
     parts as they are: the constructor's work without its checks."""
     obj = allocate(cls)
     set_type_name(obj, type_name)
     set_fields(obj, fields)
-    set_kind(obj, kind)
+    set_pending(obj, pending)
     return obj
 
 
 def _receiver(self):
     """The checks every operation makes of its receiver: an Object made by
     its constructor (object.__new__ makes one with empty slots). Returns its
-    kind."""
+    pending list."""
     try:
-        return get_kind(self)
+        return get_pending(self)
     except TypeError:
         raise type_mismatch(self, "Object") from None
     except AttributeError:
@@ -234,9 +240,9 @@ def _names(self):
 
 
 def _fields(self):
-    kind = _receiver(self)
-    if kind is not None:
-        kind.settle(self)
+    pending = _receiver(self)
+    if pending is not None:
+        settle(self, pending)
     return get_fields(self)
 
 

@@ -28,7 +28,6 @@
 
 import sys
 from importlib import import_module
-from _thread import RLock
 
 CLASSES = {}
 # The names whose publication has ended: the class was set on the package
@@ -131,12 +130,6 @@ MAP = 2  # (MAP, shape): a dict of such values
 CHOICE = 3  # (CHOICE, kinds): a record of one of these kinds, told by its first key
 
 
-def is_record(shape):
-    """Whether values of `shape` are single records (made Objects stand in
-    place of their dicts), rather than lists or dicts of them."""
-    return shape[0] == RECORD or shape[0] == CHOICE
-
-
 class Kind:
     """One kind of record: its name, its first key, and its fields that hold
     records, as (key, shape) pairs; every other field is plain."""
@@ -148,27 +141,6 @@ class Kind:
         self.first = first
         self.nested = nested
         self.cls = None
-
-    def settle(self, obj):
-        """Makes the records nested in the fields of `obj`, a record of this
-        kind whose records are not made yet (each of them not yet settled
-        itself); see `made` for threads."""
-        fields = get_fields(obj)
-        records = None
-        for key, shape in self.nested:
-            value = fields[key]
-            if value is None:
-                continue
-            if is_record(shape):
-                if type(value) is dict:
-                    if records is None:
-                        records = []
-                    records.append((key, made(value, shape)))
-            else:
-                made(value, shape)
-        if records is not None:
-            store_first(fields, records)
-        set_kind(obj, None)
 
 
 def describe(kinds, root):
@@ -193,29 +165,42 @@ def describe(kinds, root):
 
 # --- Making Objects ---------------------------------------------------------------------
 # A record's Object takes its dict as its fields, and the records its
-# fields hold are made when it is first read. Threads may read one record at
-# once: each makes Objects of its own, and each Object is stored in place of
-# its record's dict only where that dict still stands, under a lock held for
-# the stores alone; a thread whose Object lost drops it and reads the one
-# stored. So whichever thread reads a record first, every thread gets the
-# one its document keeps. A step cut short (a constructor of Python code
-# that raised, an interrupt) leaves every place holding either its dict or
-# its one Object, to be taken up by the next reading.
+# fields hold are made when it is first read. Until then its pending slot
+# holds a list: the record's kind, then what each reader made of its
+# values, in the order the readers finished. Threads, and signal handlers
+# (which may run between any two bytecodes of their thread), may read one
+# record at once: each makes Objects, lists and dicts of its own from the
+# document's values, which nothing changes, and appends them to that list.
+# Appending is one call of the interpreter, in which no other thread and no
+# signal handler can run, so the first made values appended are the
+# record's, for every reader, and each reader stores those in the fields
+# where the document's values still stand. Every reader stores the same
+# objects, so it does not matter which of them stores first, or whether one
+# is cut short; and a list or dict of records is a new one, which no reader
+# changes once a caller may hold it: callers may change it as they like.
+# There is no lock, so nothing can be left held, by an interrupt or in a
+# forked child.
 
-# Held while made Objects are stored where threads share them, and only
-# then: no Python code that may block runs under it. Reentrant, so that a
-# signal handler that reads a document while its thread stores cannot wait
-# for itself.
-STORE = RLock()
 
-
-def store_first(container, made_items):
-    """Stores each (key, Object) of `made_items` in `container` where the
-    record's dict it was made from still stands."""
-    with STORE:
-        for key, item in made_items:
-            if type(container[key]) is dict:
-                container[key] = item
+def settle(obj, pending):
+    """Makes the records that `obj` holds, a record of a document whose
+    pending list is `pending`; see above."""
+    if len(pending) == 1:
+        kind = pending[0]
+        fields = get_fields(obj)
+        changes = []
+        for key, shape in kind.nested:
+            value = fields[key]
+            if value is not None:
+                new = made(value, shape)
+                if new is not value:
+                    changes.append((key, value, new))
+        pending.append(changes)
+    fields = get_fields(obj)
+    for key, value, new in pending[1]:
+        if fields[key] is value:
+            fields[key] = new
+    set_pending(obj, None)
 
 
 def record_class(kind):
@@ -236,7 +221,7 @@ def made_record(raw, kind):
         fields = dict(raw)
         made_fields(fields, kind.nested)
         return cls(kind.name, fields)
-    return new_object(cls, kind.name, raw, kind if kind.nested else None)
+    return new_object(cls, kind.name, raw, [kind] if kind.nested else None)
 
 
 def settled_record(raw, kind):
@@ -258,9 +243,9 @@ def made_fields(fields, nested):
 
 
 def made(value, shape):
-    """`value` of shape `shape`, its records made. A record's dict gives its
-    new Object, for the caller to store; a list or a dict of such values is
-    changed in place (store_first) and given back."""
+    """`value` of shape `shape` with its records made: the new Object of a
+    record's dict, a new list or dict in place of one that holds records'
+    dicts, or `value` itself where nothing is to be made."""
     op = shape[0]
     if op == RECORD:
         if type(value) is dict:
@@ -274,21 +259,29 @@ def made(value, shape):
                 return made_record(value, kind)
         raise ValueError("a record of none of the kinds %s" % ", ".join([kind.name for kind in shape[1]]))
     inner = shape[1]
-    records = is_record(inner)
+    if not value:
+        return value
+    changed = False
     if op == LIST:
-        if records:
-            store_first(value, [(i, made(value[i], inner)) for i in range(len(value)) if type(value[i]) is dict])
-        else:
-            for item in value:
-                if item is not None:
-                    made(item, inner)
-    elif records:
-        store_first(value, [(key, made(item, inner)) for key, item in value.items() if type(item) is dict])
-    else:
-        for item in value.values():
+        # Copied at once: a list that reaches a caller may change while
+        # this runs (the values of a reader that lost, read late).
+        new = list(value)
+        for i in range(len(new)):
+            item = new[i]
             if item is not None:
-                made(item, inner)
-    return value
+                item_made = made(item, inner)
+                if item_made is not item:
+                    new[i] = item_made
+                    changed = True
+    else:
+        new = dict(value)
+        for key, item in new.items():
+            if item is not None:
+                item_made = made(item, inner)
+                if item_made is not item:
+                    new[key] = item_made
+                    changed = True
+    return new if changed else value
 
 
 def complete(value, shape):
