@@ -95,11 +95,12 @@ def exact_text(value, argument=None):
 # compiled the recursion.
 #
 # Each level keeps the count it found on entry and puts exactly that back
-# when it ends (`finally`), so an exception raised between any two of its
-# bytecodes (a signal handler's) leaves the count as the level found it.
-# Only one that cuts short the very restore of an outermost level can leave
-# a level counted; that is healed where it would matter: past the limit,
-# the levels that are really running are counted on the stack.
+# when it ends, so an exception that a signal handler raises between any two
+# of its bytecodes leaves the count as the level found it. It puts it back
+# twice, the second time should the first be cut short: only two such
+# exceptions within those few bytecodes could leave a level counted, and
+# even that is healed where it would matter: past the limit, the levels
+# that are really running are counted on the stack.
 
 import sys
 from sys import getrecursionlimit
@@ -112,28 +113,25 @@ class Nesting(_local):
 
 nesting = Nesting()
 
-# The code of the functions that count levels (object.py).
-NESTED_CODES = []
 
-
-def running_levels():
-    """The levels that are running in this thread, counted on its stack."""
-    count = 0
-    frame = sys._getframe(1)
-    while frame is not None:
-        code = frame.f_code
-        for counted in NESTED_CODES:
-            if code is counted:
-                count += 1
-        frame = frame.f_back
-    return count
+def nested(where, function, *args):
+    """`function(*args)`, counted as one level of the operation that
+    `where` names in the text of RecursionError."""
+    depth = nesting.depth
+    try:
+        try:
+            depth = entered(depth, where)
+            return function(*args)
+        finally:
+            nesting.depth = depth
+    finally:
+        nesting.depth = depth
 
 
 def entered(depth, where):
-    """Counts one more level over `depth`, the count its caller found on
-    entry and restores when it ends; returns the count to restore (`depth`,
-    or the one really running where an interrupt had left a level
-    counted)."""
+    """Counts one more level over `depth`, the count that its level found on
+    entry; returns the count to put back (`depth`, or the levels really
+    running below it where an interrupt had left one counted)."""
     depth += 1
     if depth > getrecursionlimit():
         depth = running_levels()
@@ -141,6 +139,17 @@ def entered(depth, where):
             raise RecursionError("maximum recursion depth exceeded" + where)
     nesting.depth = depth
     return depth - 1
+
+
+def running_levels():
+    """The levels running in this thread, counted on its stack."""
+    count = 0
+    frame = sys._getframe(1)
+    while frame is not None:
+        if frame.f_code is nested.__code__:
+            count += 1
+        frame = frame.f_back
+    return count
 
 
 # --- Argument binding ---------------------------------------------------------------

@@ -126,12 +126,7 @@ class Object:
 
     def __repr__(self):
         fields = _fields(self)
-        depth = nesting.depth
-        try:
-            depth = entered(depth, " while getting the repr of an object")
-            text = get_type_name(self) + "(" + ", ".join([name + "=" + repr(value) for name, value in fields.items()]) + ")"
-        finally:
-            nesting.depth = depth
+        text = nested(" while getting the repr of an object", fields_repr, get_type_name(self), fields)
         if not text.isascii():
             try:
                 text.encode("utf-8")
@@ -169,33 +164,16 @@ class Object:
         for name, other_name in zip(fields, other_fields):
             if name != other_name:
                 return False
-        # The interpreter's ==, then the truth of its result: no identity
-        # shortcut, so a NaN field is unequal even to itself.
-        depth = nesting.depth
-        try:
-            depth = entered(depth, " in comparison")
-            for value, other_value in zip(fields.values(), other_fields.values()):
-                if not (value == other_value):
-                    return False
-        finally:
-            nesting.depth = depth
-        return True
+        return nested(" in comparison", values_equal, fields, other_fields)
 
     def __ne__(self, other):
         # Through the full comparison protocol, so that a reflected __eq__
         # takes part.
         _receiver(self)
-        depth = nesting.depth
-        try:
-            depth = entered(depth, " in comparison")
-            return not (self == other)
-        finally:
-            nesting.depth = depth
+        return nested(" in comparison", unequal, self, other)
 
     __hash__ = None
 
-
-NESTED_CODES.extend([Object.__repr__.__code__, Object.__eq__.__code__, Object.__ne__.__code__])
 
 # The slots, reached only through their descriptors from here on.
 get_type_name = Object.__dict__["type_name"].__get__
@@ -217,6 +195,23 @@ def new_object(cls, type_name, fields, pending):
     set_fields(obj, fields)
     set_pending(obj, pending)
     return obj
+
+
+def fields_repr(type_name, fields):
+    return type_name + "(" + ", ".join([name + "=" + repr(value) for name, value in fields.items()]) + ")"
+
+
+def values_equal(fields, other_fields):
+    # The interpreter's ==, then the truth of its result: no identity
+    # shortcut, so a NaN field is unequal even to itself.
+    for value, other_value in zip(fields.values(), other_fields.values()):
+        if not (value == other_value):
+            return False
+    return True
+
+
+def unequal(obj, other):
+    return not (obj == other)
 
 
 def _receiver(self):
