@@ -23,6 +23,8 @@ namespace {
 // handle.
 struct HandleData {
   PyObject_HEAD LoadedDocument* doc;
+  // The size of the compact JSON text of its root record, once written.
+  std::size_t plain_size;
 };
 
 PyTypeObject handle_type_object = {PyVarObject_HEAD_INIT(nullptr, 0)};
@@ -43,10 +45,12 @@ PyTypeObject* handle_type() {
   return t;
 }
 
-const LoadedDocument& document_of(PyObject* handle) {
+HandleData& handle_data(PyObject* handle) {
   if (!PyObject_TypeCheck(handle, handle_type())) raise_type_mismatch(handle, "LoadedDocument");
-  return *reinterpret_cast<HandleData*>(handle)->doc;
+  return *reinterpret_cast<HandleData*>(handle);
 }
+
+const LoadedDocument& document_of(PyObject* handle) { return *handle_data(handle).doc; }
 
 // load(index, text, from_file): the document of kind `index` read from the
 // text, or from the file at the path, `text`.
@@ -72,8 +76,10 @@ PyObject* load(PyObject*, PyObject* args) {
     if (!doc) raise_text(PyExc_ValueError, error);
     Ref handle = Ref::checked(PyType_GenericAlloc(handle_type(), 0));
     reinterpret_cast<HandleData*>(handle.get())->doc = doc.release();
+    reinterpret_cast<HandleData*>(handle.get())->plain_size = 0;
     // What a load holds is freed only when a collection frees the handle.
-    report_objects(1, document_bytes(size));
+    report_objects(1);
+    report_memory(document_bytes(size));
     return handle.release();
   });
 }
@@ -95,15 +101,27 @@ PyObject* json_text(PyObject*, PyObject* handle) {
 PyObject* plain_text(PyObject*, PyObject* handle) {
   return guard<PyObject*>(nullptr, [&] {
     std::vector<std::string_view> record_names;
-    json::GrowingText text = document_of(handle).plain_text(record_names);
+    HandleData& data = handle_data(handle);
+    json::GrowingText text = data.doc->plain_text(record_names);
+    data.plain_size = text.size();
     Ref names = Ref::checked(PyTuple_New(static_cast<Py_ssize_t>(record_names.size())));
     for (std::size_t i = 0; i < record_names.size(); ++i) {
       PyTuple_SET_ITEM(names.get(), static_cast<Py_ssize_t>(i), str(record_names[i]).release());
     }
-    report_memory(tree_bytes(text.size()));
+    report_in_heap(tree_bytes(text.size()));
     Ref buffer = Ref::steal(text_buffer(std::move(text)));
     report_objects(record_names.size() + 1);
     return Ref::checked(PyTuple_Pack(2, buffer.get(), names.get())).release();
+  });
+}
+
+// copied(handle): reports a plain copy of the root's tree made in
+// interpreted code (a to_dict once the root exists), which the collector
+// counts but would let pile up in a loop (memory.h).
+PyObject* copied(PyObject*, PyObject* handle) {
+  return guard<PyObject*>(nullptr, [&] {
+    report_in_heap(tree_bytes(handle_data(handle).plain_size));
+    Py_RETURN_NONE;
   });
 }
 
@@ -117,6 +135,7 @@ PyMethodDef natives[] = {
     {"json_text", json_text, METH_O, nullptr},
     {"plain_text", plain_text, METH_O, nullptr},
     {"root_shape", root_shape, METH_O, nullptr},
+    {"copied", copied, METH_O, nullptr},
 };
 
 }  // namespace

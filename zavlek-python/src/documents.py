@@ -69,8 +69,9 @@ def document_class(index, name, natives):
     record, each as a one-shot buffer (base.py), the latter with the names
     of the records it holds in the order their classes are made
     (make_classes); root_shape, the description of its root record
-    (records.py)."""
-    load, json_text, plain_text, root_shape = natives
+    (records.py); copied, which reports a plain copy of its root's tree to
+    the collector (memory.h)."""
+    load, json_text, plain_text, root_shape, copied = natives
     full_name = "zavlek.rir." + name
 
     def receiver(self):
@@ -131,7 +132,9 @@ def document_class(index, name, natives):
         handle = receiver(self)
         roots = get_roots(self)
         if roots:
-            return object_to_dict(roots[0])
+            plain = object_to_dict(roots[0])
+            copied(handle)
+            return plain
         # The same dicts and lists, read from the text the root would be
         # made of, without making any Object; the record classes are made
         # as the root's would be.

@@ -74,12 +74,11 @@ PyObject* text_buffer(json::GrowingText text) {
   Ref buffer = Ref::checked(PyType_GenericAlloc(ready_text_buffer_type(), 0));
   const std::size_t held = text.capacity();
   reinterpret_cast<TextBufferData*>(buffer.get())->text = new json::GrowingText(std::move(text));
-  // The text stays outside the collector's heap until the interpreter has
-  // its own copy, which is as large: the collector sees the copies, but
-  // where the floor of its heap is large (memory.cpp) a loop that drops
-  // them would hold many before a major collection. Reporting the text at
-  // its size brings that collection forward, as tree_bytes does for trees.
-  report_objects(1, held);
+  // The text itself is freed as soon as the interpreter has its own copy,
+  // which is as large and lives in the collector's heap: that copy is what
+  // a loop that drops the texts would let pile up (memory.h).
+  report_objects(1);
+  report_in_heap(held);
   return buffer.release();
 }
 

@@ -2,6 +2,8 @@
 
 #include <Python.h>
 
+#include <algorithm>
+
 #include "py.h"
 
 namespace zavlek::py {
@@ -9,30 +11,59 @@ namespace zavlek::py {
 #ifdef PYPY_VERSION
 namespace {
 
-// How much of the memory reported here PyPy lets pile up before a major
-// collection, with no other allocation: its collector starts none while its
-// heap is below a floor of eight nurseries, and the nursery is half the
-// last-level cache, so on a machine with a large cache that floor is
-// gigabytes. Reported as it is, the memory of dropped documents would reach
-// the floor before anything is freed. So reports are scaled up to weigh
-// against the floor as much as the budget below would; where the floor is
-// below the budget, they are reported as they are. A tree of objects made
-// through the C API is freed one level per major collection, so a loop that
-// drops trees holds a few budgets past its live size.
+// The garbage that a loop over documents may leave before a major
+// collection while the heap is small.
 constexpr double kBudget = 32.0 * (1 << 20);
+// The collector's own figures (its defaults): its floor, in nurseries, and
+// how large the heap may grow, against its live size after a major
+// collection, before the next one starts.
+constexpr double kFloorNurseries = 8;
+constexpr double kMajorCollectionThreshold = 1.82;
 
-// Set at start-up from what the collector says of itself.
-double scale = 1;
-bool nursery_found = false;
+// Set at start-up from what the collector says of itself; 0 where it does
+// not say, and reports are then taken as they are.
+double floor_size = 0;
+// gc._get_stats, kept for the whole process.
+PyObject* stats_function = nullptr;
+
+// What a byte outside the heap weighs, from the heap's size when it was
+// last measured; a byte in the heap weighs one less.
+double weight = 1;
+// The heap is measured again once this much has been reported (as it was
+// made, unweighted) since the last time: often enough to follow a process
+// whose heap grows, too seldom to cost anything.
+constexpr double kMeasureEvery = 8.0 * (1 << 20);
+double since_measured = 0;
 
 // Reported in batches: one call into the interpreter per this much.
 constexpr double kBatch = 1 << 20;
 double pending = 0;
 
-}  // namespace
+double stat(PyObject* stats, const char* name) {
+  Ref value = Ref::checked(PyObject_GetAttrString(stats, name));
+  const double bytes = PyLong_AsDouble(value.get());
+  if (bytes == -1.0 && PyErr_Occurred()) raise();
+  return bytes;
+}
 
-void report_memory(std::size_t bytes) {
-  pending += static_cast<double>(bytes) * scale;
+void measure_weight() {
+  since_measured = 0;
+  if (stats_function == nullptr) return;
+  // The objects that survived young: the heap as the collector weighs it
+  // (the live objects, and what has died since the last major collection).
+  Ref stats = Ref::checked(PyObject_CallFunctionObjArgs(stats_function, Py_False, nullptr));
+  const double heap = stat(stats.get(), "total_arena_memory") + stat(stats.get(), "total_rawmalloced_memory");
+  // The room the collector leaves before its next major collection, and
+  // what of it dropped documents may take, as they would with no floor.
+  const double room = std::max(floor_size, kMajorCollectionThreshold * heap) - heap;
+  const double allowed = std::max(kBudget, (kMajorCollectionThreshold - 1) * heap);
+  weight = std::max(1.0, room / allowed);
+}
+
+void report(double outside, double in_heap) {
+  since_measured += outside + in_heap;
+  if (since_measured >= kMeasureEvery) measure_weight();
+  pending += outside * weight + in_heap * (weight - 1);
   if (pending < kBatch) return;
   // One report is capped: a collection is due long before.
   constexpr double kLargest = static_cast<double>(std::size_t{1} << 40);
@@ -41,26 +72,34 @@ void report_memory(std::size_t bytes) {
   _PyPyGC_AddMemoryPressure(static_cast<Py_ssize_t>(now));
 }
 
+}  // namespace
+
+void report_memory(std::size_t bytes) { report(static_cast<double>(bytes), 0); }
+
+void report_in_heap(std::size_t bytes) { report(0, static_cast<double>(bytes)); }
+
 void measure_collector() {
-  // The nursery's size, from the collector's statistics; left as it is
-  // where they do not say.
+  // The nursery's size, from the collector's statistics, and the function
+  // that tells the heap's size; left as they are where they are missing.
   Ref gc = Ref::checked(PyImport_ImportModule("gc"));
   Ref stats = if_present(PyObject_CallMethod(gc.get(), "get_stats", nullptr), PyExc_AttributeError);
   Ref raw = stats ? if_present(PyObject_GetAttrString(stats.get(), "_s"), PyExc_AttributeError) : Ref();
   Ref size = raw ? if_present(PyObject_GetAttrString(raw.get(), "nursery_size"), PyExc_AttributeError) : Ref();
-  if (!size || !PyLong_Check(size.get())) return;
+  Ref function = if_present(PyObject_GetAttrString(gc.get(), "_get_stats"), PyExc_AttributeError);
+  if (!size || !PyLong_Check(size.get()) || !function) return;
   const double nursery = PyLong_AsDouble(size.get());
   if (nursery == -1.0 && PyErr_Occurred()) raise();
-  const double floor = 8 * nursery;
-  scale = floor > kBudget ? floor / kBudget : 1;
-  nursery_found = true;
+  floor_size = kFloorNurseries * nursery;
+  stats_function = function.release();
+  measure_weight();
 }
 
 const char* collector_slow_path() {
-  return nursery_found ? nullptr : "collector: no nursery size in gc.get_stats(), memory reported unscaled";
+  return stats_function != nullptr ? nullptr : "collector: no nursery size or heap size in gc, memory reported unweighted";
 }
 #else
 void report_memory(std::size_t) {}
+void report_in_heap(std::size_t) {}
 void measure_collector() {}
 const char* collector_slow_path() { return "collector: not PyPy's, memory not reported"; }
 #endif

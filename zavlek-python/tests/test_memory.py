@@ -41,6 +41,9 @@ SCRIPT = textwrap.dedent(
     kept = []
     # One document for the whole loop: only what each call makes is dropped.
     document = LicenseClassifications.from_yaml_str(source) if case.startswith("kept") else None
+    if case.startswith("kept browsed"):
+        # Its root and every record made: to_dict then copies the Objects.
+        [c.categories for c in document.categorizations]
 
     def step(i):
         if case.startswith("load file"):
@@ -59,7 +62,7 @@ SCRIPT = textwrap.dedent(
             [c.categories for c in doc.categorizations[::50]]
             doc.categories[0].to_dict()
             Object("L", {"all": doc.categorizations[:100]}).to_dict()
-        elif case.startswith("kept to_dict"):
+        elif case.startswith("kept to_dict") or case.startswith("kept browsed to_dict"):
             document.to_dict()
         elif case.startswith("kept to_json"):
             document.to_json()
@@ -113,6 +116,7 @@ CASES = [
     ("to_dict large", 12, 320),
     ("to_json large", 30, 120),
     ("kept to_dict large", 60, 60),
+    ("kept browsed to_dict large", 60, 60),
     ("kept to_json large", 60, 100),
     ("keys small", 100000, 70),
     ("Object small", 200000, 110),
@@ -312,3 +316,47 @@ def test_a_loop_that_reads_deep_into_documents_stays_flat():
     result = run_python(DEEP_SCRIPT, SAMPLES / "rir-result.yml", 8000, timeout=120)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < 80, "reading deep grew by %s MB" % result.stdout.strip()
+
+
+LARGE_HEAP_SCRIPT = textwrap.dedent(
+    """
+    import gc
+    import sys
+    from zavlek.rir import LicenseClassifications
+
+    source = open(sys.argv[1]).read()
+    document = LicenseClassifications.from_yaml_str(source)
+    calls = {
+        "to_json": document.to_json,
+        "to_dict": lambda: LicenseClassifications.from_yaml_str(source).to_dict(),
+        "load": lambda: LicenseClassifications.from_yaml_str(source),
+    }
+    # A process that keeps about 1.2 GB of live objects, settled first.
+    kept = [[str(i), (i, i)] for i in range(6 * 10**6)]
+    gc.collect()
+    stats = gc._get_stats(False)
+    heap = (stats.total_arena_memory + stats.total_rawmalloced_memory) >> 20
+    majors = []
+    gc.hooks.on_gc_collect = majors.append
+    for name, call in calls.items():
+        del majors[:]
+        for _ in range(30):
+            call()
+        print(name, len(majors))
+    gc.hooks.on_gc_collect = None
+    print("heap", heap)
+    """
+)
+
+
+def test_a_large_heap_is_not_collected_over_and_over(tmp_path):
+    # What the module reports weighs against the collector's floor while the
+    # heap is small; past it, the collector's own pace holds: some 30 calls
+    # that each make a few megabytes start no major collection of a heap of
+    # a gigabyte (they started one every two or three calls when reports
+    # were weighted alike at any heap size).
+    result = run_python(LARGE_HEAP_SCRIPT, classifications(tmp_path / "doc.yml", 40000), timeout=120)
+    assert result.returncode == 0, result.stderr
+    figures = dict(line.split() for line in result.stdout.splitlines())
+    assert int(figures.pop("heap")) > 900, result.stdout
+    assert all(int(majors) <= 1 for majors in figures.values()), figures
