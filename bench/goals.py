@@ -37,7 +37,10 @@ and the median of several runs:
   made, by key and by name, against a key of a dict; the memory that two
   records (one read, one not) kept from a dropped document hold, against
   what the document held; and the resident size over a loop that loads the
-  file and reads one value seven levels down, without gc.collect().
+  file and reads one value seven levels down, without gc.collect();
+- at 1 MB, to_json on a kept document, a fresh to_dict and from_yaml_str,
+  each over a loop of calls, in an interpreter that keeps 1.5 GB of live
+  objects against one that keeps none (bench/python_bench.py --live-heap).
 """
 import argparse
 import gc
@@ -74,10 +77,19 @@ GOALS = {
     "object_name": (2.0, "  by name, obj.name / d[key]"),
     "kept": (0.05, "memory two records (one read, one not) kept from a dropped document hold / the document's"),
     "deep_loop": (1.1, "loop loading the file and reading 7 levels deep: resident size, last quarter / first quarter"),
+    "live_to_json": (1.5, "with 1.5 GB of live Python objects kept: to_json on a kept document / the same without, time"),
+    "live_to_dict": (1.5, "  to_dict on a fresh document (from_yaml_str then to_dict, less from_yaml_str)"),
+    "live_load": (1.5, "  from_yaml_str"),
 }
 # The browsing rows, measured at the --browse-sizes.
 BROWSING = ("browse", "browse_without_load", "walked_memory", "object_key", "object_name", "kept", "deep_loop")
 AT_LEAST = {"to_json", "cpp_write", "pyyaml"}
+# The live heap rows: measured at one size, with this many megabytes of live
+# objects kept, over loops of this many calls (enough to count the major
+# collections that the calls bring on).
+LIVE_HEAP_SIZE = 1
+LIVE_HEAP_KEPT = 1500
+LIVE_HEAP_CALLS = 150
 # Cost per megabyte at the largest size against the smallest.
 LINEAR_GOAL = 1.2
 LINEAR = [
@@ -310,6 +322,22 @@ def browsing_figures(path, runs, megabytes):
     return {key: value for key, value in figures.items() if value is not None}
 
 
+def live_heap_figures(path):
+    """to_json, from_yaml_str and from_yaml_str then to_dict over loops of
+    calls (bench/python_bench.py --live-heap), in an interpreter that keeps
+    no live heap and in one that keeps LIVE_HEAP_KEPT megabytes: {'none',
+    'kept'}, or None when either failed."""
+    figures = {}
+    for key, kept in (("none", 0), ("kept", LIVE_HEAP_KEPT)):
+        out = subprocess.run([sys.executable, os.path.join(HERE, "python_bench.py"), "--live-heap", path, str(kept),
+                              str(LIVE_HEAP_CALLS)], capture_output=True, text=True)
+        if out.returncode != 0:
+            print(out.stderr, file=sys.stderr)
+            return None
+        figures[key] = json.loads(out.stdout)
+    return figures
+
+
 def loop_growth(series):
     """The resident size over the last quarter of a loop's rounds against
     the first quarter, medians: a collection due at some round lifts one
@@ -382,7 +410,8 @@ def main():
     os.makedirs(data, exist_ok=True)
     results = []
     started = time.time()
-    for megabytes in sorted(set(sizes) | set(browse_sizes)):
+    live_sizes = set() if args.no_python_bench else {LIVE_HEAP_SIZE}
+    for megabytes in sorted(set(sizes) | set(browse_sizes) | live_sizes):
         path = os.path.join(data, "rir-%d.yml" % megabytes)
         if not os.path.exists(path):
             subprocess.run([tool("zavlek_generate_rir"), str(megabytes), path], check=True, stdout=subprocess.DEVNULL)
@@ -416,6 +445,9 @@ def main():
         if megabytes in browse_sizes and not args.no_python_bench:
             log("browsing")
             r["browsing"] = browsing_figures(path, runs, megabytes)
+        if megabytes in live_sizes:
+            log("to_json, to_dict and from_yaml_str with %d MB of live objects kept and without" % LIVE_HEAP_KEPT)
+            r["live_heap"] = live_heap_figures(path)
         results.append(r)
     elapsed = time.time() - started
     load = "load average %.1f on %d cores" % (os.getloadavg()[0], os.cpu_count())
@@ -465,6 +497,9 @@ def print_table(results, runs, elapsed, load):
     measures["kept"] = lambda r: max(0, r["browsing"]["kept"]["held"] - r["browsing"]["kept"]["control"]) / \
         r["browsing"]["kept"]["loaded"]
     measures["deep_loop"] = lambda r: loop_growth(r["browsing"]["loop"]["series"])
+    for key in ("to_json", "to_dict", "load"):
+        measures["live_" + key] = lambda r, key=key: \
+            python_bench.live_heap_ratios(r["live_heap"]["none"], r["live_heap"]["kept"])[key]
     rows = {key: [figure(measures[key], r) for r in results] for key in GOALS}
 
     names = ["%d MB" % r["megabytes"] for r in results]
@@ -530,6 +565,17 @@ def print_table(results, runs, elapsed, load):
                      mb(lambda r: b["kept"]["control"]),
                      " Resident size over the loop of %d loads reading deep: %d to %d MB." % (
                          len(deep), min(deep) >> 20, max(deep) >> 20) if deep else ""))
+        if r.get("live_heap"):
+            none, kept = r["live_heap"]["none"], r["live_heap"]["kept"]
+
+            def pair(f):
+                return "%.1f ms (%.1f ms without)" % (f(kept) * 1e3, f(none) * 1e3)
+
+            print("%d MB, with %.2f GB of live objects kept (PyPy's heap after a collection), per call over loops of %d"
+                  " calls: to_json %s; from_yaml_str then to_dict %s, to_dict alone %s; from_yaml_str %s."
+                  % (r["megabytes"], kept["kept"] / 1e9, kept["calls"], pair(lambda f: f["to_json"]),
+                     pair(lambda f: f["load_to_dict"]), pair(lambda f: f["load_to_dict"] - f["load"]),
+                     pair(lambda f: f["load"])))
         if "py" not in r:
             continue
         turns = r.get("pyyaml")

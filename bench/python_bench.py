@@ -18,6 +18,9 @@ median of several runs:
   every field of every Object, a field of an Object already made, the
   memory of the walked tree, records kept from a dropped document, and a
   loop that loads and reads deep, against json.loads and the same walk;
+- to_json, a fresh to_dict and from_yaml_str in a process that keeps a
+  large heap of live objects of its own, and in one that keeps none
+  (--live-heap, run by goals.py);
 - the time per megabyte of YAML of loading, to_dict and the root build at
   the smallest and the largest size (the cost stays linear when their ratio
   is near 1; entries are not always in proportion to the text: an RIR
@@ -269,6 +272,11 @@ def heap_used():
     came (a tree of 65 MB read 40 MB or 51 MB after two warm-ups that
     differed only in when the collector ran)."""
     allocated()
+    return heap_arenas()
+
+
+def heap_arenas():
+    """Bytes in PyPy's heap, live or not yet collected."""
     stats = gc.get_stats()._s
     return stats.total_arena_memory + stats.total_rawmalloced_memory
 
@@ -352,6 +360,71 @@ def measure_deep_loop(path, rounds):
     return {"series": series}
 
 
+# --- a large live heap ------------------------------------------------------------------
+# What the calls cost in a process that keeps a large heap of live objects
+# of its own, as a long-running service does: a major collection marks all
+# of them, so each one that the calls bring on costs in proportion to that
+# heap, not to the document.
+
+
+def keep_live_objects(size):
+    """Lists of small ints and texts, made until PyPy's heap holds `size`
+    bytes; and what it holds of them once collected."""
+    kept = []
+    first = 0
+    while heap_arenas() < size:
+        kept.append([[i, str(i)] for i in range(first, first + 100000)])
+        first += 100000
+    gc.collect()
+    return kept, heap_arenas()
+
+
+def measure_live_heap(path, kept_megabytes, calls):
+    """The time per call of to_json on a kept document, of from_yaml_str, and
+    of from_yaml_str then to_dict (a fresh document's), each over a loop of
+    `calls` calls, in a process that first makes and keeps `kept_megabytes`
+    of live objects (none at 0)."""
+    from zavlek.rir import RirResult
+
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    r = {"calls": calls, "kept": 0}
+    kept = None
+    if kept_megabytes:
+        kept, r["kept"] = keep_live_objects(kept_megabytes * 1e6)
+    doc = RirResult.from_yaml_str(text)
+    steps = {"to_json": lambda: doc.to_json(), "load": lambda: RirResult.from_yaml_str(text),
+             "load_to_dict": lambda: RirResult.from_yaml_str(text).to_dict()}
+    for step in steps.values():
+        for _ in range(max(10, calls // 5)):
+            step()
+    for key, step in steps.items():
+        # Each loop starts right after a full collection: with the live
+        # heap kept, what a loop allocates stays well below what would bring
+        # the next one on by itself, so that the major collections counted
+        # are the ones that the calls bring on, not one that a loop happens
+        # to cross.
+        gc.collect()
+        start = time.perf_counter()
+        for _ in range(calls):
+            step()
+        r[key] = (time.perf_counter() - start) / calls
+    del kept  # live through the loops
+    return r
+
+
+def live_heap_ratios(none, kept):
+    """Each call's time with a live heap kept against without: `none` and
+    `kept`, the figures of measure_live_heap. to_dict's is from_yaml_str then
+    to_dict less from_yaml_str alone."""
+
+    def to_dict(r):
+        return r["load_to_dict"] - r["load"]
+
+    return {"to_json": kept["to_json"] / none["to_json"], "to_dict": to_dict(kept) / to_dict(none),
+            "load": kept["load"] / none["load"]}
+
+
 def browse_ratios(r):
     """`r`: the figures of measure_browsing, with the memory of the two trees
     (measure_tree) as loads_memory and walked_memory."""
@@ -396,6 +469,7 @@ def main():
                         help="read the whole Object tree only up to this many megabytes")
     parser.add_argument("--measure", nargs=4, metavar=("KIND", "PATH", "RUNS", "WHOLE"), help=argparse.SUPPRESS)
     parser.add_argument("--browse", nargs=3, metavar=("WHAT", "PATH", "N"), help=argparse.SUPPRESS)
+    parser.add_argument("--live-heap", nargs=3, metavar=("PATH", "KEPT_MEGABYTES", "CALLS"), help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.measure:
         kind, path, runs, whole = args.measure
@@ -406,6 +480,10 @@ def main():
         measures = {"times": measure_browsing, "tree": lambda p, n: measure_tree(p, n == 1),
                     "kept": lambda p, _: measure_kept(p), "loop": measure_deep_loop}
         print(json.dumps(measures[what](path, int(n))))
+        return
+    if args.live_heap:
+        path, kept, calls = args.live_heap
+        print(json.dumps(measure_live_heap(path, int(kept), int(calls))))
         return
 
     sizes = [float(s) for s in args.sizes.split(",")]
