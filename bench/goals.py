@@ -78,7 +78,7 @@ GOALS = {
     "kept": (0.05, "memory two records (one read, one not) kept from a dropped document hold / the document's"),
     "deep_loop": (1.1, "loop loading the file and reading 7 levels deep: resident size, last quarter / first quarter"),
     "live_to_json": (1.5, "with 1.5 GB of live Python objects kept: to_json on a kept document / the same without, time"),
-    "live_to_dict": (1.5, "  to_dict on a fresh document (from_yaml_str then to_dict, less from_yaml_str)"),
+    "live_to_dict": (1.5, "  to_dict on a fresh document"),
     "live_load": (1.5, "  from_yaml_str"),
 }
 # The browsing rows, measured at the --browse-sizes.
@@ -572,10 +572,9 @@ def print_table(results, runs, elapsed, load):
                 return "%.1f ms (%.1f ms without)" % (f(kept) * 1e3, f(none) * 1e3)
 
             print("%d MB, with %.2f GB of live objects kept (PyPy's heap after a collection), per call over loops of %d"
-                  " calls: to_json %s; from_yaml_str then to_dict %s, to_dict alone %s; from_yaml_str %s."
+                  " calls: to_json %s; to_dict on a fresh document %s; from_yaml_str %s."
                   % (r["megabytes"], kept["kept"] / 1e9, kept["calls"], pair(lambda f: f["to_json"]),
-                     pair(lambda f: f["load_to_dict"]), pair(lambda f: f["load_to_dict"] - f["load"]),
-                     pair(lambda f: f["load"])))
+                     pair(lambda f: f["to_dict"]), pair(lambda f: f["load"])))
         if "py" not in r:
             continue
         turns = r.get("pyyaml")

@@ -381,9 +381,9 @@ def keep_live_objects(size):
 
 def measure_live_heap(path, kept_megabytes, calls):
     """The time per call of to_json on a kept document, of from_yaml_str, and
-    of from_yaml_str then to_dict (a fresh document's), each over a loop of
-    `calls` calls, in a process that first makes and keeps `kept_megabytes`
-    of live objects (none at 0)."""
+    of to_dict on fresh documents (loaded before the loop), each over a loop
+    of `calls` calls, in a process that first makes and keeps
+    `kept_megabytes` of live objects (none at 0)."""
     from zavlek.rir import RirResult
 
     with open(path, encoding="utf-8") as f:
@@ -393,12 +393,15 @@ def measure_live_heap(path, kept_megabytes, calls):
     if kept_megabytes:
         kept, r["kept"] = keep_live_objects(kept_megabytes * 1e6)
     doc = RirResult.from_yaml_str(text)
+    fresh = []
     steps = {"to_json": lambda: doc.to_json(), "load": lambda: RirResult.from_yaml_str(text),
-             "load_to_dict": lambda: RirResult.from_yaml_str(text).to_dict()}
-    for step in steps.values():
+             "to_dict": lambda: fresh.pop().to_dict()}
+    for key, step in steps.items():
+        fresh[:] = [RirResult.from_yaml_str(text) for _ in range(max(10, calls // 5))] if key == "to_dict" else []
         for _ in range(max(10, calls // 5)):
             step()
     for key, step in steps.items():
+        fresh[:] = [RirResult.from_yaml_str(text) for _ in range(calls)] if key == "to_dict" else []
         # Each loop starts right after a full collection: with the live
         # heap kept, what a loop allocates stays well below what would bring
         # the next one on by itself, so that the major collections counted
@@ -415,14 +418,8 @@ def measure_live_heap(path, kept_megabytes, calls):
 
 def live_heap_ratios(none, kept):
     """Each call's time with a live heap kept against without: `none` and
-    `kept`, the figures of measure_live_heap. to_dict's is from_yaml_str then
-    to_dict less from_yaml_str alone."""
-
-    def to_dict(r):
-        return r["load_to_dict"] - r["load"]
-
-    return {"to_json": kept["to_json"] / none["to_json"], "to_dict": to_dict(kept) / to_dict(none),
-            "load": kept["load"] / none["load"]}
+    `kept`, the figures of measure_live_heap."""
+    return {key: kept[key] / none[key] for key in ("to_json", "to_dict", "load")}
 
 
 def browse_ratios(r):
