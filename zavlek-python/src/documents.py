@@ -96,7 +96,7 @@ def document_class(index, name, natives):
                 # their own meanwhile. Appending is one step of the
                 # interpreter, so the first root appended is the document's
                 # for every caller.
-                roots.append(value_of(buffer, root_shape(handle), False, names))
+                roots.append(value_of(buffer, root_shape(handle), names))
             del roots[1:]
         return roots[0]
 
@@ -139,7 +139,7 @@ def document_class(index, name, natives):
         # made of, without making any Object; the record classes are made
         # as the root's would be.
         buffer, names = plain_text(handle)
-        return value_of(buffer, None, False, names)
+        return value_of(buffer, None, names)
 
     @takes_no_arguments
     def keys(self):

@@ -285,7 +285,9 @@ def made(value, shape):
 
 
 def complete(value, shape):
-    """Makes every record below `value` (a value that `made` gave)."""
+    """Makes every record below `value`, a value of shape `shape` that
+    value_of gave, as converting it at once would (for the test-only hook
+    module, which checks records made that way)."""
     op = shape[0]
     if op == LIST:
         for item in value:
@@ -308,11 +310,10 @@ def complete(value, shape):
                 complete(item, inner)
 
 
-def value_of(buffer, shape, whole, names=()):
+def value_of(buffer, shape, names=()):
     """The value of the compact JSON text in `buffer`, whose shape is `shape`
     (None: plain), and the classes of the record names `names` made first
-    (make_classes): a record is made after the records it holds; with
-    `whole`, every record below it is made too."""
+    (make_classes): a record is made after the records it holds."""
     text = decoded(buffer)
     make_classes(names)
     value = json_value(text)
@@ -322,6 +323,4 @@ def value_of(buffer, shape, whole, names=()):
         value = settled_record(value, shape[1])
     else:
         value = made(value, shape)
-    if whole:
-        complete(value, shape)
     return value

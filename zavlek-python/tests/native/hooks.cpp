@@ -164,7 +164,10 @@ PyObject* made(zavlek::json::GrowingText text, const Shape& shape, bool plain_va
   using zavlek::py::interpreted;
   const zavlek::py::Ref buffer = zavlek::py::Ref::steal(zavlek::py::text_buffer(std::move(text)));
   if (plain_values) return zavlek::py::call(interpreted("read_json"), buffer.get()).release();
-  return zavlek::py::call(interpreted("value_of"), buffer.get(), zavlek::py::described(shape), Py_True).release();
+  PyObject* described = zavlek::py::described(shape);
+  zavlek::py::Ref value = zavlek::py::call(interpreted("value_of"), buffer.get(), described);
+  if (described != Py_None) zavlek::py::call(interpreted("complete"), value.get(), described);
+  return value.release();
 }
 
 // The Objects of one of written()'s cases.
