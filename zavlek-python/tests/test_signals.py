@@ -3,6 +3,7 @@ is never lost: what the handler raises reaches the caller. Each case runs in
 a fresh interpreter, since what a call does first in a process (the first
 load, the first root build, the first conversion) is what matters here."""
 import contextlib
+import json
 import os
 import sys
 import textwrap
@@ -12,7 +13,7 @@ import pytest
 
 import zavlek.rir
 
-from helpers import SAMPLES, classifications, run_python
+from helpers import DEEP_READ, SAMPLES, classifications, run_python
 
 FIRST_USE = textwrap.dedent(
     """
@@ -187,3 +188,106 @@ def test_an_interrupt_between_any_two_lines_of_reading_a_record_leaves_it_whole(
     else:
         pytest.fail("never read to the end")
     assert stop > 10, stop  # the lines were reached
+
+
+# Ctrl-C at random moments of the main thread's reads (a timer whose handler
+# raises KeyboardInterrupt every 0.1 to 1 ms) while other threads read the
+# same fresh documents: an interrupt can leave nothing held that the other
+# threads wait for. The handler raises once per arming and disarms itself,
+# so the main thread's except clause is never interrupted; the timer itself
+# keeps running. Prints, as JSON, the interrupts, the documents read, how
+# many documents each other thread is behind once the main thread stops
+# (after a grace period) and how many interrupts there had been when it last
+# read one, and how many objects any thread got that its document does not
+# keep.
+CTRL_C_WHILE_THREADS_READ = DEEP_READ + """
+import json, os, random, signal, sys, threading, time
+from zavlek.rir import RirResult
+
+text = open(sys.argv[1]).read()
+interrupts_wanted, documents_wanted, readers, grace = map(int, sys.argv[2:6])
+sys.setswitchinterval(1e-5)
+armed = [False]
+interrupts = [0]
+
+
+def alarm(signum, frame):
+    signal.setitimer(signal.ITIMER_REAL, random.uniform(1e-4, 1e-3))
+    if armed[0]:
+        armed[0] = False
+        raise KeyboardInterrupt()
+
+
+def interrupted_reach(doc):
+    # Read again from the start after each interrupt, as a program that
+    # catches Ctrl-C and goes on would.
+    while True:
+        try:
+            armed[0] = True
+            got = reach(doc)
+            armed[0] = False
+            return got
+        except KeyboardInterrupt:
+            interrupts[0] += 1
+
+
+docs = []
+stopped = [False]
+seen = [[] for _ in range(readers)]
+last = [0] * readers
+
+
+def read(i):
+    # Each document as soon as the main thread publishes it, so that both
+    # read it for the first time at once.
+    while True:
+        if len(seen[i]) < len(docs):
+            seen[i].append(reach(docs[len(seen[i])]))
+            last[i] = interrupts[0]
+        elif stopped[0]:
+            return
+        else:
+            time.sleep(2e-5)
+
+
+threads = [threading.Thread(target=read, args=(i,), daemon=True) for i in range(readers)]
+for thread in threads:
+    thread.start()
+signal.signal(signal.SIGALRM, alarm)
+signal.setitimer(signal.ITIMER_REAL, 1e-3)
+mine = []
+cap = time.monotonic() + 30
+while (interrupts[0] < interrupts_wanted or len(docs) < documents_wanted) and time.monotonic() < cap:
+    doc = RirResult.from_yaml_str(text)
+    docs.append(doc)
+    mine.append(interrupted_reach(doc))
+signal.setitimer(signal.ITIMER_REAL, 0)
+stopped[0] = True
+end = time.monotonic() + grace
+for thread in threads:
+    thread.join(max(0, end - time.monotonic()))
+behind = [len(docs) - len(each) for each in seen]
+strays = 0
+for k, doc in enumerate(docs):
+    kept = reach(doc)
+    for each in [mine] + seen:
+        if k < len(each):
+            strays += sum(got is not held for got, held in zip(each[k], kept))
+print(json.dumps({"interrupts": interrupts[0], "documents": len(docs), "behind": behind, "last": last,
+                  "strays": strays}))
+sys.stdout.flush()
+# Threads that wait for good must not keep the interpreter from ending.
+os._exit(0)
+"""
+
+
+def test_ctrl_c_in_the_main_thread_never_stalls_other_threads_reading_the_same_documents():
+    interrupts, documents, readers = 3000, 200, 3
+    result = run_python(CTRL_C_WHILE_THREADS_READ, SAMPLES / "rir-result.yml", interrupts, documents, readers, 10,
+                        timeout=90)
+    assert result.returncode == 0, result.stderr
+    run = json.loads(result.stdout)
+    assert run["interrupts"] >= interrupts and run["documents"] >= documents, ("too slow", run)
+    # A stalled thread's last read tells after how many interrupts it stopped.
+    assert run["behind"] == [0] * readers, ("other threads stalled", run)
+    assert run["strays"] == 0
