@@ -1,7 +1,12 @@
 """A signal whose handler raises, arriving while a call of the module runs,
 is never lost: what the handler raises reaches the caller. Each case runs in
 a fresh interpreter, since what a call does first in a process (the first
-load, the first root build, the first conversion) is what matters here."""
+load, the first root build, the first conversion) is what matters here.
+
+Nor does what a handler raises leave anything behind: nothing held that
+other threads wait for, no level of repr or comparison counted for good. A
+handler that reads a document while its thread reads it gets what the
+document keeps."""
 import contextlib
 import json
 import os
@@ -291,3 +296,229 @@ def test_ctrl_c_in_the_main_thread_never_stalls_other_threads_reading_the_same_d
     # A stalled thread's last read tells after how many interrupts it stopped.
     assert run["behind"] == [0] * readers, ("other threads stalled", run)
     assert run["strays"] == 0
+
+
+@contextlib.contextmanager
+def handled_at_line(stop, watched, handler):
+    """Calls `handler()` once, as a signal's handler may run between any two
+    lines, at the line after the first `stop` lines run in functions named in
+    `watched` (traced; the handler itself is not). What it raises goes on
+    from that line."""
+    run = [0]
+
+    def line(frame, event, arg):
+        if event == "line":
+            run[0] += 1
+            if run[0] == stop + 1:
+                handler()
+        return line
+
+    def call(frame, event, arg):
+        return line if frame.f_code.co_name in watched else None
+
+    sys.settrace(call)
+    try:
+        yield
+    finally:
+        sys.settrace(None)
+
+
+def browse_first(doc):
+    # The root, records, a list and a map of records, reached through records
+    # that are read for the first time.
+    result = doc.analyzer.result
+    package = result.packages[0]
+    return [doc.analyzer, result, result.packages, package, package.vcs_processed, result.dependency_graphs,
+            result.dependency_graphs["Maven"], doc.scanner.scan_results[0].summary]
+
+
+def test_a_handler_reading_a_record_during_its_threads_first_read_gets_what_the_document_keeps():
+    # A signal's handler that reads the same records at each line of building
+    # the root and of making a record's values in turn, and marks the records
+    # it got: once the interrupted read ends, the document keeps what the
+    # handler got (marks and all), and so the interrupted read got it too.
+    from zavlek.rir import RirResult
+
+    text = (SAMPLES / "rir-result.yml").read_text()
+    watched = {"node", "value_of", "settle", "made", "made_record"}
+    for stop in range(5000):
+        doc = RirResult.from_yaml_str(text)
+        handled = []
+
+        def handler():
+            got = browse_first(doc)
+            for value in got:
+                if isinstance(value, zavlek.rir.Object):
+                    value.mark = stop
+            handled.append(got)
+
+        with handled_at_line(stop, watched, handler):
+            first = browse_first(doc)
+        if not handled:
+            break
+        kept = browse_first(doc)
+        assert all(a is b for a, b in zip(handled[0], kept)), stop
+        assert all(a is b for a, b in zip(first, kept)), stop
+        assert all(getattr(value, "mark", stop) == stop for value in kept), stop
+    else:
+        pytest.fail("never read to the end")
+    assert stop > 100, stop  # the lines were reached
+
+
+# The same with a real signal: a timer whose handler, every 0.1 to 1 ms,
+# reads the document that the main thread is reading for the first time
+# and marks the records it got. Prints, as JSON, the documents read, the
+# handler's runs, how many of them began inside the module's making of
+# values, and how many objects (of the main thread's reads or of the
+# handler's) the document does not keep.
+HANDLER_READS = DEEP_READ + """
+import json, random, signal, sys
+from zavlek.rir import Object, RirResult
+
+text = open(sys.argv[1]).read()
+documents = int(sys.argv[2])
+MAKING = {"node", "value_of", "settled_record", "made_fields", "settle", "made", "made_record"}
+current = [None]
+handled = []
+inside = [0]
+
+
+def handler(signum, frame):
+    doc = current[0]
+    if doc is not None:
+        got = reach(doc)
+        for value in got:
+            if isinstance(value, Object):
+                value.mark = True
+        handled.append((doc, got))
+        inside[0] += frame.f_code.co_name in MAKING
+    signal.setitimer(signal.ITIMER_REAL, random.uniform(1e-4, 1e-3))
+
+
+signal.signal(signal.SIGALRM, handler)
+signal.setitimer(signal.ITIMER_REAL, 1e-3)
+strays = runs = 0
+for _ in range(documents):
+    doc = RirResult.from_yaml_str(text)
+    current[0] = doc
+    first = reach(doc)
+    current[0] = None
+    kept = reach(doc)
+    strays += sum(a is not b for a, b in zip(first, kept))
+    for read, got in handled:
+        strays += sum(a is not b for a, b in zip(got, kept)) if read is doc else 0
+        strays += sum(not hasattr(value, "mark") for value in got if isinstance(value, Object))
+    runs += len(handled)
+    del handled[:]
+signal.setitimer(signal.ITIMER_REAL, 0)
+print(json.dumps({"documents": documents, "runs": runs, "inside": inside[0], "strays": strays}))
+"""
+
+
+def test_a_signal_handler_reading_the_document_its_thread_first_reads_gets_what_the_document_keeps():
+    result = run_python(HANDLER_READS, SAMPLES / "rir-result.yml", 1000, timeout=60)
+    assert result.returncode == 0, result.stderr
+    run = json.loads(result.stdout)
+    assert run["strays"] == 0, run
+    assert run["inside"] >= 20, ("the handler seldom ran inside the making of values", run)
+
+
+# repr, == and != of a record in a loop, with a timer whose handler raises
+# KeyboardInterrupt every 0.1 ms (once per arming, as above): wherever the
+# interrupts land, the thread's nesting count ends at zero and the record's
+# repr and comparisons go on as before. Prints, as JSON, the interrupts, the
+# count left, and whether repr, == and != still give what they gave first.
+INTERRUPTED_NESTING = """
+import json, signal, sys, time
+from zavlek.rir import Object, RirResult
+
+doc = RirResult.from_yaml_file(sys.argv[1])
+wanted = int(sys.argv[2])
+nesting = Object.__dict__["keys"].__globals__["nesting"]
+record = doc.analyzer.result.packages[0]
+text = repr(record)
+armed = [False]
+interrupts = 0
+
+
+def alarm(signum, frame):
+    if armed[0]:
+        armed[0] = False
+        raise KeyboardInterrupt()
+
+
+signal.signal(signal.SIGALRM, alarm)
+signal.setitimer(signal.ITIMER_REAL, 1e-4, 1e-4)
+cap = time.monotonic() + 30
+while interrupts < wanted and time.monotonic() < cap:
+    try:
+        armed[0] = True
+        repr(record)
+        record == record
+        record != record
+        armed[0] = False
+    except KeyboardInterrupt:
+        interrupts += 1
+signal.setitimer(signal.ITIMER_REAL, 0)
+left = nesting.depth
+try:
+    still = [repr(record) == text, record == record, not (record != record)]
+except RecursionError as error:
+    still = repr(error)
+print(json.dumps({"interrupts": interrupts, "left": left, "still": still}))
+"""
+
+
+def test_interrupts_in_repr_and_comparisons_leave_the_nesting_count_at_zero():
+    result = run_python(INTERRUPTED_NESTING, SAMPLES / "rir-result.yml", 20000, timeout=60)
+    assert result.returncode == 0, result.stderr
+    run = json.loads(result.stdout)
+    assert run["interrupts"] >= 20000, ("too slow", run)
+    assert run["left"] == 0 and run["still"] == [True, True, True], run
+
+
+# The functions that count the levels of repr and comparisons, and those
+# that run at each level.
+NESTING_LINES = {"nested", "entered", "running_levels", "__repr__", "__eq__", "__ne__", "fields_repr",
+                 "values_equal", "unequal"}
+
+
+def nesting():
+    return zavlek.rir.Object.__dict__["keys"].__globals__["nesting"]
+
+
+@pytest.mark.parametrize("start", ["zero", "the recursion limit"])
+def test_an_interrupt_at_any_line_of_counting_levels_leaves_the_count_right(start):
+    # KeyboardInterrupt raised once, at each line of repr, == and != of a
+    # record in turn: the count is back at zero at once, or, where an earlier
+    # fault had left it too high (at the limit), after the next call, which
+    # counts the levels really running.
+    from zavlek.rir import RirResult
+
+    record = RirResult.from_yaml_file(str(SAMPLES / "rir-result.yml")).analyzer.result.packages[0]
+    text = repr(record)
+
+    def raise_interrupt():
+        raise KeyboardInterrupt()
+
+    count = nesting()
+    try:
+        for stop in range(100000):
+            count.depth = 0 if start == "zero" else sys.getrecursionlimit()
+            try:
+                with handled_at_line(stop, NESTING_LINES, raise_interrupt):
+                    repr(record), record == record, record != record
+                finished = True
+            except KeyboardInterrupt:
+                finished = False
+            if start == "zero":
+                assert count.depth == 0, stop
+            assert [repr(record) == text, record == record, not (record != record)] == [True] * 3, stop
+            assert count.depth == 0, stop
+            if finished:
+                break
+        else:
+            pytest.fail("never ran to the end")
+    finally:
+        count.depth = 0
+    assert stop > 100, stop  # the lines were reached
