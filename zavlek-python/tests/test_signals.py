@@ -198,15 +198,18 @@ def test_an_interrupt_between_any_two_lines_of_reading_a_record_leaves_it_whole(
 # Ctrl-C at random moments of the main thread's reads (a timer whose handler
 # raises KeyboardInterrupt every 0.1 to 1 ms) while other threads read the
 # same fresh documents: an interrupt can leave nothing held that the other
-# threads wait for. The handler raises once per arming and disarms itself,
-# so the main thread's except clause is never interrupted; the timer itself
-# keeps running. Prints, as JSON, the interrupts, the documents read, how
+# threads wait for. The other threads read each document as soon as the
+# main thread publishes it, and documents of their own while they wait for
+# the next, so that they always read at the same time as the main thread.
+# The handler raises once per arming and disarms itself, so the main
+# thread's except clause is never interrupted; the timer itself keeps
+# running. Prints, as JSON, the interrupts, the documents read, how
 # many documents each other thread is behind once the main thread stops
 # (after a grace period) and how many interrupts there had been when it last
 # read one, and how many objects any thread got that its document does not
 # keep.
 CTRL_C_WHILE_THREADS_READ = DEEP_READ + """
-import json, os, random, signal, sys, threading, time
+import gc, json, os, random, signal, sys, threading, time
 from zavlek.rir import RirResult
 
 text = open(sys.argv[1]).read()
@@ -243,8 +246,6 @@ last = [0] * readers
 
 
 def read(i):
-    # Each document as soon as the main thread publishes it, so that both
-    # read it for the first time at once.
     while True:
         if len(seen[i]) < len(docs):
             seen[i].append(reach(docs[len(seen[i])]))
@@ -252,12 +253,15 @@ def read(i):
         elif stopped[0]:
             return
         else:
-            time.sleep(2e-5)
+            reach(RirResult.from_yaml_str(text))
 
 
 threads = [threading.Thread(target=read, args=(i,), daemon=True) for i in range(readers)]
 for thread in threads:
     thread.start()
+# What the collector would run later (the callbacks of the import system's
+# dropped locks) runs now, before any interrupt.
+gc.collect()
 signal.signal(signal.SIGALRM, alarm)
 signal.setitimer(signal.ITIMER_REAL, 1e-3)
 mine = []
@@ -287,7 +291,7 @@ os._exit(0)
 
 
 def test_ctrl_c_in_the_main_thread_never_stalls_other_threads_reading_the_same_documents():
-    interrupts, documents, readers = 3000, 200, 3
+    interrupts, documents, readers = 4000, 200, 3
     result = run_python(CTRL_C_WHILE_THREADS_READ, SAMPLES / "rir-result.yml", interrupts, documents, readers, 10,
                         timeout=90)
     assert result.returncode == 0, result.stderr
@@ -429,7 +433,7 @@ def test_a_signal_handler_reading_the_document_its_thread_first_reads_gets_what_
 # repr and comparisons go on as before. Prints, as JSON, the interrupts, the
 # count left, and whether repr, == and != still give what they gave first.
 INTERRUPTED_NESTING = """
-import json, signal, sys, time
+import gc, json, signal, sys, time
 from zavlek.rir import Object, RirResult
 
 doc = RirResult.from_yaml_file(sys.argv[1])
@@ -447,6 +451,7 @@ def alarm(signum, frame):
         raise KeyboardInterrupt()
 
 
+gc.collect()
 signal.signal(signal.SIGALRM, alarm)
 signal.setitimer(signal.ITIMER_REAL, 1e-4, 1e-4)
 cap = time.monotonic() + 30
