@@ -409,10 +409,12 @@ for _ in range(documents):
     current[0] = None
     kept = reach(doc)
     strays += sum(a is not b for a, b in zip(first, kept))
-    for read, got in handled:
-        strays += sum(a is not b for a, b in zip(got, kept)) if read is doc else 0
-        strays += sum(not hasattr(value, "mark") for value in got if isinstance(value, Object))
-    runs += len(handled)
+    mine = [got for read, got in handled if read is doc]
+    for got in mine:
+        strays += sum(a is not b for a, b in zip(got, kept))
+    if mine:
+        strays += sum(not hasattr(value, "mark") for value in kept if isinstance(value, Object))
+    runs += len(mine)
     del handled[:]
 signal.setitimer(signal.ITIMER_REAL, 0)
 print(json.dumps({"documents": documents, "runs": runs, "inside": inside[0], "strays": strays}))
