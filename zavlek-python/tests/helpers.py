@@ -130,6 +130,34 @@ def cap_address_space(headroom):
 """
 
 
+# The start of a child's script that reads the sample RIR result deeply:
+# `reach(doc)` gives the records, lists and maps of records that the read
+# goes through (runs, packages and their nested records, dependency graphs,
+# provenances, scan results and their findings), always in one order, so
+# that what two readers got can be compared item by item.
+DEEP_READ = """
+def reach(doc):
+    analyzer = doc["analyzer"]
+    result = analyzer.result
+    found = [analyzer, result, result.packages, result.dependency_graphs, result.issues]
+    for package in result.packages:
+        found += [package, package.declared_licenses_processed, package.vcs_processed, package.binary_artifact,
+                  package.binary_artifact.hash]
+    for project in result.projects:
+        found += [project, project.scopes] + project.scopes
+    for graph in result.dependency_graphs.values():
+        found += [graph, graph.nodes, graph.scope_roots] + graph.nodes + graph.scope_roots
+    for issues in result.issues.values():
+        found += [issues] + issues
+    found.append(doc.scanner)
+    for provenance in doc.scanner.provenances:
+        found += [provenance, provenance.package_provenance, provenance.sub_repositories]
+    for scanned in doc.scanner.scan_results:
+        found += [scanned, scanned.provenance, scanned.summary] + scanned.summary.licenses + scanned.summary.copyrights
+    return found
+"""
+
+
 def start_python(code, *args, interpreter=sys.executable, env=None, cwd=None):
     """Starts `code`, its common indentation removed, in a child interpreter
     (this one unless `interpreter` names another) with `args` as its

@@ -1,8 +1,12 @@
 import abc
 import collections.abc
 import inspect
+import json
 import math
 import pydoc
+import subprocess
+import sys
+import textwrap
 
 import pytest
 
@@ -699,6 +703,99 @@ def test_recursion_guards_leave_ordinary_depths_alone():
         with pytest.raises(RecursionError):
             repr(deep(2000))
     assert repr(deep(200)).count("A(") == 201
+
+
+@pytest.mark.parametrize("excess", [0, 1, 1000])
+def test_a_nesting_count_left_too_high_is_counted_again_from_the_stack(excess):
+    # A count left at or past the limit (as two interrupts within a few
+    # bytecodes of one level could leave it) never makes repr or comparison
+    # of a shallow record raise RecursionError: past the limit, the levels
+    # really running are counted, and the count ends at zero.
+    nesting = Object.__dict__["keys"].__globals__["nesting"]
+    operations = [
+        (lambda: repr(deep(3)), "A(x=A(x=A(x=A(x=None))))"),
+        (lambda: deep(3) == deep(3), True),
+        (lambda: deep(3) != deep(3, 1), True),
+    ]
+    try:
+        for operation, expected in operations:
+            nesting.depth = sys.getrecursionlimit() + excess
+            assert operation() == expected
+            assert nesting.depth == 0
+    finally:
+        nesting.depth = 0
+
+
+# Runs one runaway recursion again and again (its name and how often are
+# the arguments); prints, as JSON, what each attempt raised, as "type: text"
+# (null for an attempt that raised nothing).
+RUNAWAY = """
+import json, sys
+from zavlek.rir import Object
+
+
+def deep(levels):
+    obj = Object("A", {"x": None})
+    for _ in range(levels):
+        obj = Object("A", {"x": obj})
+    return obj
+
+
+def cyclic():
+    items = []
+    obj = Object("A", {"l": items})
+    items.append(obj)
+    return obj
+
+
+OPERATIONS = {
+    "repr deep": lambda: repr(deep(3000)),
+    "== deep": lambda: deep(3000) == deep(3000),
+    "!= deep": lambda: deep(3000) != deep(3000),
+    "== cyclic": lambda: cyclic() == cyclic(),
+    "!= cyclic": lambda: cyclic() != cyclic(),
+}
+outcomes = []
+for _ in range(int(sys.argv[2])):
+    try:
+        OPERATIONS[sys.argv[1]]()
+        outcomes.append(None)
+    except Exception as error:
+        outcomes.append("%s: %s" % (type(error).__name__, error))
+print(json.dumps(outcomes))
+"""
+
+
+@pytest.mark.parametrize("run_as", ["-c", "file"])
+@pytest.mark.parametrize(
+    "operation, where",
+    [
+        ("repr deep", " while getting the repr of an object"),
+        ("== deep", " in comparison"),
+        ("!= deep", " in comparison"),
+        ("== cyclic", " in comparison"),
+        ("!= cyclic", " in comparison"),
+    ],
+)
+def test_runaway_recursion_ends_in_the_modules_recursion_error(operation, where, run_as, tmp_path):
+    # Every attempt ends in RecursionError, and counting the levels on the
+    # stack past the limit never lets a genuinely runaway recursion go on:
+    # once the interpreter has compiled the recursion, it ends at the
+    # module's count, with its text. (Until then the interpreter's own limit
+    # may come first, so only the last attempts show the text.) Where the
+    # interpreter's limit is met depends on the frames below, so the script
+    # runs both as given on the command line and as a program file.
+    if run_as == "-c":
+        result = run_python(RUNAWAY, operation, 40)
+    else:
+        script = tmp_path / "runaway.py"
+        script.write_text(textwrap.dedent(RUNAWAY))
+        result = subprocess.run([sys.executable, str(script), operation, "40"], capture_output=True, text=True,
+                                timeout=60)
+    assert result.returncode == 0, result.stderr
+    outcomes = json.loads(result.stdout)
+    assert all(outcome is not None and outcome.startswith("RecursionError: ") for outcome in outcomes), outcomes
+    assert outcomes[-10:] == ["RecursionError: maximum recursion depth exceeded" + where] * 10, outcomes
 
 
 def test_to_dict_does_not_depend_on_the_live_builtins():

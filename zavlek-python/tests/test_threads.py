@@ -4,12 +4,15 @@ whichever thread made it first, and every record of a name is an instance of
 the one class registered for it. Threads are started together and switch
 as often as the interpreter allows, so that each step of making a value can
 be cut anywhere."""
+import json
 import sys
 import threading
 
+import pytest
+
 import zavlek.rir
 
-from helpers import SAMPLES, run_python
+from helpers import DEEP_READ, SAMPLES, run_python
 
 THREADS = 4
 
@@ -150,3 +153,200 @@ def test_threads_making_one_new_class_at_once_share_it(hooks):
             assert [obj.i for obj in made] == list(range(THREADS))
     finally:
         sys.setswitchinterval(interval)
+
+
+# A thread loads and reads documents without pause while the main thread
+# forks: each child loads and reads a document of its own and ends. Whatever
+# the thread was doing at the fork, the child inherits nothing held that its
+# reads wait for. At most `at_once` children run at a time; one still
+# running `patience` seconds after its fork is killed. Prints, as JSON, how
+# many children ended, were killed, or ended with a failure, and how many
+# documents the thread read meanwhile.
+FORK_WHILE_READING = DEEP_READ + """
+import json, os, signal, sys, threading, time
+from zavlek.rir import RirResult
+
+text = open(sys.argv[1]).read()
+forks, at_once, patience = int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+sys.setswitchinterval(1e-5)
+expected = RirResult.from_yaml_str(text).to_dict()
+stopped = [False]
+read = [0]
+
+
+def read_on():
+    while not stopped[0]:
+        reach(RirResult.from_yaml_str(text))
+        read[0] += 1
+
+
+thread = threading.Thread(target=read_on, daemon=True)
+thread.start()
+while read[0] < 3:
+    time.sleep(1e-3)
+running = {}
+counts = {"ended": 0, "killed": 0, "failed": 0}
+
+
+def reap():
+    for pid, deadline in list(running.items()):
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if not done and time.monotonic() > deadline:
+            os.kill(pid, signal.SIGKILL)
+            done, status = os.waitpid(pid, 0)
+            counts["killed"] += 1
+        elif done:
+            counts["ended"] += 1
+            counts["failed"] += status != 0
+        if done:
+            del running[pid]
+
+
+for _ in range(forks):
+    while len(running) >= at_once:
+        reap()
+        time.sleep(5e-4)
+    pid = os.fork()
+    if pid == 0:
+        try:
+            doc = RirResult.from_yaml_str(text)
+            reach(doc)
+            os._exit(0 if doc.to_dict() == expected else 2)
+        except BaseException:
+            os._exit(1)
+    running[pid] = time.monotonic() + patience
+while running:
+    reap()
+    time.sleep(5e-4)
+stopped[0] = True
+counts["read"] = read[0]
+print(json.dumps(counts))
+"""
+
+
+def test_children_forked_while_a_thread_reads_documents_read_their_own():
+    forks = 300
+    result = run_python(FORK_WHILE_READING, SAMPLES / "rir-result.yml", forks, 8, 10, timeout=120)
+    assert result.returncode == 0, result.stderr
+    counts = json.loads(result.stdout)
+    assert counts["killed"] == 0, ("children hung", counts)
+    assert counts["ended"] == forks and counts["failed"] == 0, counts
+    assert counts["read"] > 0  # the thread did read while the children were forked
+
+
+# Two threads at the first read of a fresh record's field that holds
+# records: one changes the list or dict it gets (the very one the document
+# keeps), the other only reads it, many times over. Whichever of them made
+# the field's records, and however late the other one finishes, the change
+# stands exactly as made: nothing a caller inserted, removed or replaced is
+# lost, duplicated or turned into a record, every record is an Object held
+# once, and both got the one value the document keeps. Prints, as JSON, the
+# rounds that went wrong (the first few, with what was wrong) and their
+# count.
+CHANGED_WHILE_READ = """
+import json, sys, threading
+from zavlek.rir import Object, RirResult
+
+text = open(sys.argv[1]).read()
+case, rounds = sys.argv[2], int(sys.argv[3])
+sys.setswitchinterval(1e-6)
+PLAIN = {"plain": True}
+
+# A field of AnalyzerResult, its shape, and the change; what a change takes
+# out (pop) must be the record it took.
+CASES = {
+    "insert into a list": ("packages", "list", lambda value: value.insert(0, PLAIN)),
+    "pop from a list": ("packages", "list", lambda value: value.pop(0)),
+    "replace in a list": ("packages", "list", lambda value: value.__setitem__(2, PLAIN)),
+    "add to a map": ("dependency_graphs", "map", lambda value: value.__setitem__("added", PLAIN)),
+    "delete from a map": ("dependency_graphs", "map", lambda value: value.pop(next(iter(value)))),
+    "insert into a list in a map": ("issues", "map of lists",
+                                    lambda value: next(iter(value.values())).insert(0, PLAIN)),
+}
+field, shape, change = CASES[case]
+
+
+# What `value` holds: PLAIN by name, a record by its plain dict (an Object's
+# to_dict; in a `plain` value, the dict itself), anything else marked as not
+# a record.
+def label(value, shape, plain=False):
+    if value is PLAIN:
+        return "PLAIN"
+    if shape == "list":
+        return [label(item, "record", plain) for item in value]
+    if shape == "map":
+        return {key: label(item, "record", plain) for key, item in value.items()}
+    if shape == "map of lists":
+        return {key: label(item, "list", plain) for key, item in value.items()}
+    if plain:
+        return value
+    if isinstance(value, Object):
+        return value.to_dict()
+    return ["not a record", repr(value)]
+
+
+def objects(value):
+    if isinstance(value, Object):
+        return [value]
+    if type(value) is list:
+        return [found for item in value for found in objects(item)]
+    if type(value) is dict:
+        return [found for item in value.values() for found in objects(item)]
+    return []
+
+
+# The change made to the plain value: what the field must hold afterwards.
+plain = RirResult.from_yaml_str(text).to_dict()["analyzer"]["result"][field]
+taken_plain = change(plain)
+expected = label(plain, shape, True)
+wrong = []
+for round in range(rounds):
+    result = RirResult.from_yaml_str(text).analyzer.result
+    barrier = threading.Barrier(2)
+    got = {}
+
+    def changer():
+        barrier.wait()
+        value = got["changer"] = getattr(result, field)
+        got["taken"] = change(value)
+
+    def reader():
+        barrier.wait()
+        try:
+            got["reader"] = getattr(result, field)
+        except BaseException as error:
+            got["reader"] = error
+
+    threads = [threading.Thread(target=changer), threading.Thread(target=reader)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    kept = getattr(result, field)
+    found = objects(kept)
+    problems = []
+    if got["reader"] is not kept:
+        problems.append("the reader got %r" % (got["reader"],))
+    if got["changer"] is not kept:
+        problems.append("the changed value is not kept")
+    if label(kept, shape) != expected:
+        problems.append("holds %r" % (label(kept, shape),))
+    if len(set(map(id, found))) != len(found):
+        problems.append("holds a record twice")
+    taken = got["taken"]
+    if taken_plain is not None and not (isinstance(taken, Object) and taken.to_dict() == taken_plain
+                                        and all(taken is not item for item in found)):
+        problems.append("took %r" % (taken,))
+    if problems:
+        wrong.append([round, problems])
+print(json.dumps({"wrong": len(wrong), "first": wrong[:3]}))
+"""
+
+
+@pytest.mark.parametrize("case", ["insert into a list", "pop from a list", "replace in a list", "add to a map",
+                                  "delete from a map", "insert into a list in a map"])
+def test_a_caller_changing_a_list_of_records_while_another_thread_first_reads_it_keeps_its_change(case):
+    result = run_python(CHANGED_WHILE_READ, SAMPLES / "rir-result.yml", case, 300, timeout=60)
+    assert result.returncode == 0, result.stderr
+    outcome = json.loads(result.stdout)
+    assert outcome["wrong"] == 0, outcome
