@@ -113,19 +113,8 @@ class Nesting(_local):
 
 nesting = Nesting()
 
-
-def nested(where, function, *args):
-    """`function(*args)`, counted as one level of the operation that
-    `where` names in the text of RecursionError."""
-    depth = nesting.depth
-    try:
-        try:
-            depth = entered(depth, where)
-            return function(*args)
-        finally:
-            nesting.depth = depth
-    finally:
-        nesting.depth = depth
+# The code of the functions that count levels (object.py).
+NESTED_CODES = []
 
 
 def entered(depth, where):
@@ -146,8 +135,10 @@ def running_levels():
     count = 0
     frame = sys._getframe(1)
     while frame is not None:
-        if frame.f_code is nested.__code__:
-            count += 1
+        code = frame.f_code
+        for counted in NESTED_CODES:
+            if code is counted:
+                count += 1
         frame = frame.f_back
     return count
 

@@ -126,7 +126,17 @@ class Object:
 
     def __repr__(self):
         fields = _fields(self)
-        text = nested(" while getting the repr of an object", fields_repr, get_type_name(self), fields)
+        # Counted here, not in a helper: each level of a deep repr is one
+        # frame, as the interpreter's own limit counts them (nesting).
+        depth = nesting.depth
+        try:
+            try:
+                depth = entered(depth, " while getting the repr of an object")
+                text = get_type_name(self) + "(" + ", ".join([name + "=" + repr(value) for name, value in fields.items()]) + ")"
+            finally:
+                nesting.depth = depth
+        finally:
+            nesting.depth = depth
         if not text.isascii():
             try:
                 text.encode("utf-8")
@@ -164,16 +174,32 @@ class Object:
         for name, other_name in zip(fields, other_fields):
             if name != other_name:
                 return False
-        return nested(" in comparison", values_equal, fields, other_fields)
+        # The interpreter's ==, then the truth of its result: no identity
+        # shortcut, so a NaN field is unequal even to itself. Counted as the
+        # repr is.
+        depth = nesting.depth
+        try:
+            try:
+                depth = entered(depth, " in comparison")
+                for value, other_value in zip(fields.values(), other_fields.values()):
+                    if not (value == other_value):
+                        return False
+            finally:
+                nesting.depth = depth
+        finally:
+            nesting.depth = depth
+        return True
 
     def __ne__(self, other):
         # Through the full comparison protocol, so that a reflected __eq__
-        # takes part.
+        # takes part; the levels are counted there.
         _receiver(self)
-        return nested(" in comparison", unequal, self, other)
+        return not (self == other)
 
     __hash__ = None
 
+
+NESTED_CODES.extend([Object.__repr__.__code__, Object.__eq__.__code__])
 
 # The slots, reached only through their descriptors from here on.
 get_type_name = Object.__dict__["type_name"].__get__
@@ -195,23 +221,6 @@ def new_object(cls, type_name, fields, pending):
     set_fields(obj, fields)
     set_pending(obj, pending)
     return obj
-
-
-def fields_repr(type_name, fields):
-    return type_name + "(" + ", ".join([name + "=" + repr(value) for name, value in fields.items()]) + ")"
-
-
-def values_equal(fields, other_fields):
-    # The interpreter's ==, then the truth of its result: no identity
-    # shortcut, so a NaN field is unequal even to itself.
-    for value, other_value in zip(fields.values(), other_fields.values()):
-        if not (value == other_value):
-            return False
-    return True
-
-
-def unequal(obj, other):
-    return not (obj == other)
 
 
 def _receiver(self):

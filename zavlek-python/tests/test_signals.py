@@ -486,8 +486,7 @@ def test_interrupts_in_repr_and_comparisons_leave_the_nesting_count_at_zero():
 
 # The functions that count the levels of repr and comparisons, and those
 # that run at each level.
-NESTING_LINES = {"nested", "entered", "running_levels", "__repr__", "__eq__", "__ne__", "fields_repr",
-                 "values_equal", "unequal"}
+NESTING_LINES = {"entered", "running_levels", "__repr__", "__eq__", "__ne__"}
 
 
 def nesting():
