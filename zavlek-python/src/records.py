@@ -170,7 +170,8 @@ def describe(kinds, root):
 # values, in the order the readers finished. Threads, and signal handlers
 # (which may run between any two bytecodes of their thread), may read one
 # record at once: each makes Objects, lists and dicts of its own from the
-# document's values, which nothing changes, and appends them to that list.
+# values the record holds (the document's, which nothing changes before
+# the first made values are appended) and appends them to that list.
 # Appending is one call of the interpreter, in which no other thread and no
 # signal handler can run, so the first made values appended are the
 # record's, for every reader, and each reader stores those in the fields
