@@ -78,6 +78,7 @@ GOALS = {
     "kept": (0.05, "memory two records (one read, one not) kept from a dropped document hold / the document's"),
     "deep_loop": (1.1, "loop loading the file and reading 7 levels deep: resident size, last quarter / first quarter"),
     "live_to_json": (1.5, "with 1.5 GB of live Python objects kept: to_json on a kept document / the same without, time"),
+    "live_join": (None, "  a str of the same size made by \"\".join, for comparison"),
     "live_to_dict": (1.5, "  to_dict on a fresh document"),
     "live_load": (1.5, "  from_yaml_str"),
 }
@@ -497,7 +498,7 @@ def print_table(results, runs, elapsed, load):
     measures["kept"] = lambda r: max(0, r["browsing"]["kept"]["held"] - r["browsing"]["kept"]["control"]) / \
         r["browsing"]["kept"]["loaded"]
     measures["deep_loop"] = lambda r: loop_growth(r["browsing"]["loop"]["series"])
-    for key in ("to_json", "to_dict", "load"):
+    for key in ("to_json", "join", "to_dict", "load"):
         measures["live_" + key] = lambda r, key=key: \
             python_bench.live_heap_ratios(r["live_heap"]["none"], r["live_heap"]["kept"])[key]
     rows = {key: [figure(measures[key], r) for r in results] for key in GOALS}
@@ -572,9 +573,9 @@ def print_table(results, runs, elapsed, load):
                 return "%.1f ms (%.1f ms without)" % (f(kept) * 1e3, f(none) * 1e3)
 
             print("%d MB, with %.2f GB of live objects kept (PyPy's heap after a collection), per call over loops of %d"
-                  " calls: to_json %s; to_dict on a fresh document %s; from_yaml_str %s."
+                  " calls: to_json %s, \"\".join of as much text %s; to_dict on a fresh document %s; from_yaml_str %s."
                   % (r["megabytes"], kept["kept"] / 1e9, kept["calls"], pair(lambda f: f["to_json"]),
-                     pair(lambda f: f["to_dict"]), pair(lambda f: f["load"])))
+                     pair(lambda f: f.get("join", 0)), pair(lambda f: f["to_dict"]), pair(lambda f: f["load"])))
         if "py" not in r:
             continue
         turns = r.get("pyyaml")

@@ -393,8 +393,13 @@ def measure_live_heap(path, kept_megabytes, calls):
     if kept_megabytes:
         kept, r["kept"] = keep_live_objects(kept_megabytes * 1e6)
     doc = RirResult.from_yaml_str(text)
+    json_text = doc.to_json()
     fresh = []
-    steps = {"to_json": lambda: doc.to_json(), "load": lambda: RirResult.from_yaml_str(text),
+    # For comparison, a str of to_json's size made by the interpreter alone:
+    # what PyPy's collector makes any call pay that allocates that much.
+    pieces = [json_text[i:i + 65536] for i in range(0, len(json_text), 65536)]
+    steps = {"to_json": lambda: doc.to_json(), "join": lambda: "".join(pieces),
+             "load": lambda: RirResult.from_yaml_str(text),
              "to_dict": lambda: fresh.pop().to_dict()}
     for key, step in steps.items():
         fresh[:] = [RirResult.from_yaml_str(text) for _ in range(max(10, calls // 5))] if key == "to_dict" else []
@@ -419,7 +424,7 @@ def measure_live_heap(path, kept_megabytes, calls):
 def live_heap_ratios(none, kept):
     """Each call's time with a live heap kept against without: `none` and
     `kept`, the figures of measure_live_heap."""
-    return {key: kept[key] / none[key] for key in ("to_json", "to_dict", "load")}
+    return {key: kept[key] / none[key] for key in ("to_json", "join", "to_dict", "load") if key in kept}
 
 
 def browse_ratios(r):
