@@ -285,32 +285,6 @@ def made(value, shape):
     return new if changed else value
 
 
-def complete(value, shape):
-    """Makes every record below `value`, a value of shape `shape` that
-    value_of gave, as converting it at once would (for the test-only hook
-    module, which checks records made that way)."""
-    op = shape[0]
-    if op == LIST:
-        for item in value:
-            if item is not None:
-                complete(item, shape[1])
-    elif op == MAP:
-        for item in value.values():
-            if item is not None:
-                complete(item, shape[1])
-    elif isinstance(value, Object):
-        if op == RECORD:
-            kind = shape[1]
-        else:
-            name = get_type_name(value)
-            kind = [kind for kind in shape[1] if kind.name == name][0]
-        fields = _fields(value)
-        for key, inner in kind.nested:
-            item = fields[key]
-            if item is not None:
-                complete(item, inner)
-
-
 def value_of(buffer, shape, names=()):
     """The value of the compact JSON text in `buffer`, whose shape is `shape`
     (None: plain), and the classes of the record names `names` made first

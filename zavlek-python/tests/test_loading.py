@@ -333,8 +333,13 @@ from zavlek.rir import RirResult
 
 REPOSITORY = "repository:\\n  vcs: {revision: r}\\n  vcs_processed: {revision: r}\\n  config:\\n"
 path, key, size, headroom = sys.argv[1], sys.argv[2], int(sys.argv[3]) << 20, int(sys.argv[4]) << 20
+# Written a MiB at a time: a large text made here would be freed memory
+# that the allocator reuses under the cap, room that the cap does not count.
 with open(path, "w") as f:
-    f.write(REPOSITORY + key + ": " + "x" * size + "\\n")
+    f.write(REPOSITORY + key + ": ")
+    for _ in range(size >> 20):
+        f.write("x" * (1 << 20))
+    f.write("\\n")
 doc = RirResult.from_yaml_file(path)
 cap_address_space(headroom)
 try:

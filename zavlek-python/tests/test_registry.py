@@ -156,8 +156,10 @@ def test_patched_record_class_receives_the_fields_of_records(hooks):
     cls.__new__ = new
     try:
         record = hooks.sample()
-        assert seen == [["name", "score"], ["name", "score"]]
+        # Records are made when the record holding them is first read.
         assert record.child.name == "free"
+        assert record.run.environment.name == "env"
+        assert seen == [["name", "score"], ["name", "score"]]
     finally:
         del cls.__new__
 

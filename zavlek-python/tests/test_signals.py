@@ -198,10 +198,14 @@ def test_an_interrupt_between_any_two_lines_of_reading_a_record_leaves_it_whole(
 # Ctrl-C at random moments of the main thread's reads (a timer whose handler
 # raises KeyboardInterrupt every 0.1 to 1 ms) while other threads read the
 # same fresh documents: an interrupt can leave nothing held that the other
-# threads wait for. The other threads read each document as soon as the
-# main thread publishes it, and documents of their own while they wait for
-# the next, so that they always read at the same time as the main thread.
-# The handler raises once per arming and disarms itself, so the main
+# threads wait for. An interrupted first read starts again, so interrupts
+# that always came sooner than a read ends (under AddressSanitizer, a
+# read can take longer than 1 ms) would never let the main thread finish
+# one: after every ten in a row they come twice as far apart, and after
+# the time cap no more come. The other threads read each document as soon
+# as the main thread publishes it, and documents of their own while they
+# wait for the next, so that they always read at the same time as the main
+# thread. The handler raises once per arming and disarms itself, so the main
 # thread's except clause is never interrupted; the timer itself keeps
 # running. Prints, as JSON, the interrupts, the documents read, how
 # many documents each other thread is behind once the main thread stops
@@ -217,10 +221,11 @@ interrupts_wanted, documents_wanted, readers, grace = map(int, sys.argv[2:6])
 sys.setswitchinterval(1e-5)
 armed = [False]
 interrupts = [0]
+spacing = [1e-3]
 
 
 def alarm(signum, frame):
-    signal.setitimer(signal.ITIMER_REAL, random.uniform(1e-4, 1e-3))
+    signal.setitimer(signal.ITIMER_REAL, random.uniform(1e-4, spacing[0]))
     if armed[0]:
         armed[0] = False
         raise KeyboardInterrupt()
@@ -229,14 +234,17 @@ def alarm(signum, frame):
 def interrupted_reach(doc):
     # Read again from the start after each interrupt, as a program that
     # catches Ctrl-C and goes on would.
+    tries = 0
     while True:
         try:
-            armed[0] = True
+            spacing[0] = 1e-3 * 2 ** (tries // 10)
+            armed[0] = time.monotonic() < cap
             got = reach(doc)
             armed[0] = False
             return got
         except KeyboardInterrupt:
             interrupts[0] += 1
+            tries += 1
 
 
 docs = []

@@ -158,16 +158,15 @@ zavlek::json::GrowingText written(std::string_view which, const Shape*& shape) {
   return w.take();
 }
 
-// What the module makes of the text: Objects (every one of them made), or
-// with `plain` the dicts and lists a document's to_dict reads.
+// What the module makes of the text: Objects, as a document's values are
+// (their records made when first read), or with `plain` the dicts and
+// lists a document's to_dict reads.
 PyObject* made(zavlek::json::GrowingText text, const Shape& shape, bool plain_values = false) {
   using zavlek::py::interpreted;
   const zavlek::py::Ref buffer = zavlek::py::Ref::steal(zavlek::py::text_buffer(std::move(text)));
   if (plain_values) return zavlek::py::call(interpreted("read_json"), buffer.get()).release();
   PyObject* described = zavlek::py::described(shape);
-  zavlek::py::Ref value = zavlek::py::call(interpreted("value_of"), buffer.get(), described);
-  if (described != Py_None) zavlek::py::call(interpreted("complete"), value.get(), described);
-  return value.release();
+  return zavlek::py::call(interpreted("value_of"), buffer.get(), described).release();
 }
 
 // The Objects of one of written()'s cases.
