@@ -728,25 +728,13 @@ def test_a_nesting_count_left_too_high_is_counted_again_from_the_stack(excess):
 
 # Runs one runaway recursion again and again (its name and how often are
 # the arguments); prints, as JSON, what each attempt raised, as "type: text"
-# (null for an attempt that raised nothing).
+# (null for an attempt that raised nothing). The trees are made as above.
 RUNAWAY = """
 import json, sys
 from zavlek.rir import Object
 
 
-def deep(levels):
-    obj = Object("A", {"x": None})
-    for _ in range(levels):
-        obj = Object("A", {"x": obj})
-    return obj
-
-
-def cyclic():
-    items = []
-    obj = Object("A", {"l": items})
-    items.append(obj)
-    return obj
-
+""" + inspect.getsource(deep) + "\n\n" + inspect.getsource(cyclic) + """
 
 OPERATIONS = {
     "repr deep": lambda: repr(deep(3000)),

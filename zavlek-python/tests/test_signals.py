@@ -111,17 +111,18 @@ def test_an_alarm_during_the_first_load_of_a_large_file_is_raised(tmp_path):
 
 
 @contextlib.contextmanager
-def interrupted_at_line(stop, watched):
-    """Raises KeyboardInterrupt, as a signal's handler may between any two
+def handled_at_line(stop, watched, handler, again=False):
+    """Calls `handler()`, as a signal's handler may run between any two
     lines, at the line after the first `stop` lines run in functions named in
-    `watched` (traced: the module's interpreted code is Python)."""
+    `watched` (traced; the handler itself is not), and with `again` at every
+    line after that too. What it raises goes on from that line."""
     run = [0]
 
     def line(frame, event, arg):
         if event == "line":
             run[0] += 1
-            if run[0] > stop:
-                raise KeyboardInterrupt()
+            if run[0] == stop + 1 or again and run[0] > stop:
+                handler()
         return line
 
     def call(frame, event, arg):
@@ -132,6 +133,17 @@ def interrupted_at_line(stop, watched):
         yield
     finally:
         sys.settrace(None)
+
+
+def raise_interrupt():
+    raise KeyboardInterrupt()
+
+
+def interrupted_at_line(stop, watched):
+    """Raises KeyboardInterrupt at the line after the first `stop` lines run
+    in functions named in `watched`, and at every line after it (the
+    module's interpreted code is Python, so it is traced)."""
+    return handled_at_line(stop, watched, raise_interrupt, again=True)
 
 
 def test_an_interrupt_between_any_two_lines_of_making_a_class_never_leaves_it_unpublished(hooks):
@@ -310,31 +322,6 @@ def test_ctrl_c_in_the_main_thread_never_stalls_other_threads_reading_the_same_d
     assert run["strays"] == 0
 
 
-@contextlib.contextmanager
-def handled_at_line(stop, watched, handler):
-    """Calls `handler()` once, as a signal's handler may run between any two
-    lines, at the line after the first `stop` lines run in functions named in
-    `watched` (traced; the handler itself is not). What it raises goes on
-    from that line."""
-    run = [0]
-
-    def line(frame, event, arg):
-        if event == "line":
-            run[0] += 1
-            if run[0] == stop + 1:
-                handler()
-        return line
-
-    def call(frame, event, arg):
-        return line if frame.f_code.co_name in watched else None
-
-    sys.settrace(call)
-    try:
-        yield
-    finally:
-        sys.settrace(None)
-
-
 def browse_first(doc):
     # The root, records, a list and a map of records, reached through records
     # that are read for the first time.
@@ -511,9 +498,6 @@ def test_an_interrupt_at_any_line_of_counting_levels_leaves_the_count_right(star
 
     record = RirResult.from_yaml_file(str(SAMPLES / "rir-result.yml")).analyzer.result.packages[0]
     text = repr(record)
-
-    def raise_interrupt():
-        raise KeyboardInterrupt()
 
     count = nesting()
     try:
