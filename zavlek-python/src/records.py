@@ -186,18 +186,16 @@ def describe(kinds, root):
 def settle(obj, pending):
     """Makes the records that `obj` holds, a record of a document whose
     pending list is `pending`; see above."""
+    fields = get_fields(obj)
     if len(pending) == 1:
-        kind = pending[0]
-        fields = get_fields(obj)
         changes = []
-        for key, shape in kind.nested:
+        for key, shape in pending[0].nested:
             value = fields[key]
             if value is not None:
                 new = made(value, shape)
                 if new is not value:
                     changes.append((key, value, new))
         pending.append(changes)
-    fields = get_fields(obj)
     for key, value, new in pending[1]:
         if fields[key] is value:
             fields[key] = new
@@ -262,26 +260,21 @@ def made(value, shape):
     inner = shape[1]
     if not value:
         return value
-    changed = False
+    # Copied at once: a list or dict that reaches a caller may change while
+    # this runs (the values of a reader that lost, read late).
     if op == LIST:
-        # Copied at once: a list that reaches a caller may change while
-        # this runs (the values of a reader that lost, read late).
         new = list(value)
-        for i in range(len(new)):
-            item = new[i]
-            if item is not None:
-                item_made = made(item, inner)
-                if item_made is not item:
-                    new[i] = item_made
-                    changed = True
+        items = enumerate(new)
     else:
         new = dict(value)
-        for key, item in new.items():
-            if item is not None:
-                item_made = made(item, inner)
-                if item_made is not item:
-                    new[key] = item_made
-                    changed = True
+        items = new.items()
+    changed = False
+    for key, item in items:
+        if item is not None:
+            item_made = made(item, inner)
+            if item_made is not item:
+                new[key] = item_made
+                changed = True
     return new if changed else value
 
 
