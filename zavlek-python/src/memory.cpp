@@ -46,13 +46,16 @@ double stat(PyObject* stats, const char* name) {
   return bytes;
 }
 
-void measure_weight() {
+Ref collector_stats(PyObject* function) {
+  return Ref::checked(PyObject_CallFunctionObjArgs(function, Py_False, nullptr));
+}
+
+// Weighs reports by the heap's size in `stats`, the collector's figures.
+void weigh(PyObject* stats) {
   since_measured = 0;
-  if (stats_function == nullptr) return;
   // The objects that survived young: the heap as the collector weighs it
   // (the live objects, and what has died since the last major collection).
-  Ref stats = Ref::checked(PyObject_CallFunctionObjArgs(stats_function, Py_False, nullptr));
-  const double heap = stat(stats.get(), "total_arena_memory") + stat(stats.get(), "total_rawmalloced_memory");
+  const double heap = stat(stats, "total_arena_memory") + stat(stats, "total_rawmalloced_memory");
   // The room the collector leaves before its next major collection, and
   // what of it dropped documents may take, as they would with no floor.
   const double room = std::max(floor_size, kMajorCollectionThreshold * heap) - heap;
@@ -62,7 +65,7 @@ void measure_weight() {
 
 void report(double outside, double in_heap) {
   since_measured += outside + in_heap;
-  if (since_measured >= kMeasureEvery) measure_weight();
+  if (since_measured >= kMeasureEvery && stats_function != nullptr) weigh(collector_stats(stats_function).get());
   pending += outside * weight + in_heap * (weight - 1);
   if (pending < kBatch) return;
   // One report is capped: a collection is due long before.
@@ -79,19 +82,19 @@ void report_memory(std::size_t bytes) { report(static_cast<double>(bytes), 0); }
 void report_in_heap(std::size_t bytes) { report(0, static_cast<double>(bytes)); }
 
 void measure_collector() {
-  // The nursery's size, from the collector's statistics, and the function
-  // that tells the heap's size; left as they are where they are missing.
+  // The function that gives the collector's statistics, and the nursery's
+  // size and the heap's in them; left as they are where they are missing.
   Ref gc = Ref::checked(PyImport_ImportModule("gc"));
-  Ref stats = if_present(PyObject_CallMethod(gc.get(), "get_stats", nullptr), PyExc_AttributeError);
-  Ref raw = stats ? if_present(PyObject_GetAttrString(stats.get(), "_s"), PyExc_AttributeError) : Ref();
-  Ref size = raw ? if_present(PyObject_GetAttrString(raw.get(), "nursery_size"), PyExc_AttributeError) : Ref();
   Ref function = if_present(PyObject_GetAttrString(gc.get(), "_get_stats"), PyExc_AttributeError);
-  if (!size || !PyLong_Check(size.get()) || !function) return;
+  if (!function) return;
+  Ref stats = collector_stats(function.get());
+  Ref size = if_present(PyObject_GetAttrString(stats.get(), "nursery_size"), PyExc_AttributeError);
+  if (!size || !PyLong_Check(size.get())) return;
   const double nursery = PyLong_AsDouble(size.get());
   if (nursery == -1.0 && PyErr_Occurred()) raise();
   floor_size = kFloorNurseries * nursery;
   stats_function = function.release();
-  measure_weight();
+  weigh(stats.get());
 }
 
 const char* collector_slow_path() {

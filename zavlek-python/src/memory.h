@@ -44,7 +44,7 @@ void report_memory(std::size_t bytes);
 void report_in_heap(std::size_t bytes);
 
 // Null when the collector's figures that the reports are weighted by were
-// found at start-up (its nursery size, from PyPy's gc.get_stats()); else
+// found at start-up (from PyPy's gc._get_stats()); else
 // what is done without them, which a test reports as a fast path lost.
 const char* collector_slow_path();
 
