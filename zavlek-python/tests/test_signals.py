@@ -285,7 +285,9 @@ gc.collect()
 signal.signal(signal.SIGALRM, alarm)
 signal.setitimer(signal.ITIMER_REAL, 1e-3)
 mine = []
-cap = time.monotonic() + 30
+# Long enough for the counts wanted under AddressSanitizer, which reaches
+# them in 20 to 45 s here; without it, in about 10 s.
+cap = time.monotonic() + 90
 while (interrupts[0] < interrupts_wanted or len(docs) < documents_wanted) and time.monotonic() < cap:
     doc = RirResult.from_yaml_str(text)
     docs.append(doc)
@@ -313,7 +315,7 @@ os._exit(0)
 def test_ctrl_c_in_the_main_thread_never_stalls_other_threads_reading_the_same_documents():
     interrupts, documents, readers = 4000, 200, 3
     result = run_python(CTRL_C_WHILE_THREADS_READ, SAMPLES / "rir-result.yml", interrupts, documents, readers, 10,
-                        timeout=90)
+                        timeout=150)
     assert result.returncode == 0, result.stderr
     run = json.loads(result.stdout)
     assert run["interrupts"] >= interrupts and run["documents"] >= documents, ("too slow", run)
