@@ -104,6 +104,19 @@ R guard(R failure, F&& f) noexcept {
   return failure;
 }
 
+// Runs `f`, a wait that may not end (a blocking open or read), with the
+// interpreter lock released, so that the other threads go on meanwhile and
+// the main thread still runs its signal handlers; returns what `f` returns.
+// `f` touches no Python object and no state that Python code can reach, and
+// throws nothing: an error is looked at once the lock is held again.
+template <class F>
+auto without_interpreter_lock(F&& f) noexcept {
+  PyThreadState* const state = PyEval_SaveThread();
+  auto result = f();
+  PyEval_RestoreThread(state);
+  return result;
+}
+
 // --- Texts ------------------------------------------------------------------
 
 // The UTF-8 text of a `str`, valid as long as the `str` lives. A `str` that

@@ -33,14 +33,37 @@ struct Descriptor {
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
+// What a system call that may wait returned, and its errno.
+struct Outcome {
+  ssize_t result;
+  int error;
+};
+
+// Makes `call` (an open or a read) without the interpreter lock: a FIFO or
+// a pipe may keep it waiting for ever, and no other thread may stop for
+// that. Its errno is kept before the lock is taken back, which may change
+// errno; signals are looked at, and errors raised, with the lock held.
+template <class F>
+Outcome waiting(F&& call) {
+  return without_interpreter_lock([&] {
+    const ssize_t result = call();
+    return Outcome{result, result < 0 ? errno : 0};
+  });
+}
+
 }  // namespace
 
 std::string read_file(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) raise_os_error("file name contained an unexpected NUL byte");
   const std::string name(path);
   int fd;
-  while ((fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-    if (errno != EINTR) raise_errno(errno);
+  for (;;) {
+    const Outcome opened = waiting([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (opened.result >= 0) {
+      fd = static_cast<int>(opened.result);
+      break;
+    }
+    if (opened.error != EINTR) raise_errno(opened.error);
     // Interrupted by a signal: its handler runs now (else Ctrl-C or an
     // alarm could never end a read that blocks, as on a FIFO), and what it
     // raises ends the read.
@@ -66,9 +89,10 @@ std::string read_file(std::string_view path) {
     const bool room = filled < bytes.size();
     char* into = room ? bytes.data() + filled : more;
     const std::size_t wanted = room ? bytes.size() - filled : sizeof more;
-    const ssize_t n = ::read(fd, into, wanted);
+    const Outcome got = waiting([&] { return ::read(fd, into, wanted); });
+    const ssize_t n = got.result;
     if (n < 0) {
-      if (errno != EINTR) raise_errno(errno);
+      if (got.error != EINTR) raise_errno(got.error);
       check_signals();
       continue;
     }

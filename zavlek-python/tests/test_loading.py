@@ -1,6 +1,8 @@
 """Loading documents: argument binding, file errors and reading errors."""
 import os
 import pathlib
+import signal
+import threading
 import time
 
 import pytest
@@ -180,6 +182,85 @@ def test_a_blocked_file_read_runs_the_signal_handlers(tmp_path, case, output):
     os.mkfifo(fifo)
     result = run_python(INTERRUPTED, fifo, case, timeout=30)
     assert result.stdout.strip() == output, result.stderr
+
+
+# A load that waits on a FIFO, in its open (no writer yet) or its read (a
+# writer holds the FIFO open), never stops the process's other threads:
+# the one that writes the FIFO, the main thread going on with its work, or
+# the main thread running the handler of Ctrl-C.
+WAITING = """
+import os, sys, threading, time
+from zavlek.rir import LicenseClassifications
+
+fifo, case, wait = sys.argv[1:]
+# Held open for writing from the start, so that opening for reading returns
+# and the read waits.
+writer = os.open(fifo, os.O_RDWR) if wait == "read" else None
+
+def load():
+    return LicenseClassifications.from_yaml_file(fifo).categories[0].name
+
+def write():
+    fd = writer if writer is not None else os.open(fifo, os.O_WRONLY)
+    os.write(fd, b"categories: [{name: late}]\\n")
+    os.close(fd)
+
+if case == "main thread loads":
+    def write_soon():
+        time.sleep(0.3)
+        write()
+    threading.Thread(target=write_soon).start()
+    print("loaded", load())
+elif case == "thread loads":
+    names = []
+    reader = threading.Thread(target=lambda: names.append(load()))
+    reader.start()
+    turns = 0
+    end = time.monotonic() + 0.3
+    while time.monotonic() < end:
+        turns += 1
+    assert reader.is_alive() and turns > 1000, turns
+    write()
+    reader.join()
+    print("loaded", names[0])
+else:
+    reader = threading.Thread(target=load, daemon=True)
+    reader.start()
+    time.sleep(0.3)
+    print("waiting", flush=True)
+    try:
+        reader.join()
+    except KeyboardInterrupt:
+        print("interrupted")
+"""
+
+
+@pytest.mark.parametrize("wait", ["open", "read"])
+@pytest.mark.parametrize(
+    "case, output",
+    [("main thread loads", "loaded late"), ("thread loads", "loaded late"), ("ctrl-c", "waiting\ninterrupted")],
+)
+def test_a_load_waiting_on_a_fifo_stops_no_other_thread(tmp_path, case, wait, output):
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    child = start_python(WAITING, fifo, case, wait)
+    # A child that hangs is killed, which ends its output.
+    deadline = threading.Timer(30, child.kill)
+    deadline.start()
+    try:
+        if case == "ctrl-c":
+            line = child.stdout.readline()
+            assert line == "waiting\n", child.stderr.read()
+            child.send_signal(signal.SIGINT)
+            out, err = child.communicate()
+            out = line + out
+        else:
+            out, err = child.communicate()
+    finally:
+        deadline.cancel()
+        child.kill()
+        child.wait()
+    assert out.strip() == output, err
 
 
 PEAK = """
