@@ -92,10 +92,10 @@ def document_class(index, name, natives):
         if len(roots) != 1:
             if not roots:
                 buffer, names = plain_text(handle)
-                # Making runs Python code: other callers may make roots of
-                # their own meanwhile. Appending is one step of the
-                # interpreter, so the first root appended is the document's
-                # for every caller.
+                # Other callers may make roots of their own meanwhile: the
+                # first appended is the document's, as the first values
+                # appended to a record's pending list are the record's
+                # (records.py, Making Objects).
                 roots.append(value_of(buffer, root_shape(handle), names))
             del roots[1:]
         return roots[0]

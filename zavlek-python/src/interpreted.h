@@ -3,8 +3,9 @@
 // and run once per process into one namespace. `Object`, the record classes
 // and their registry, the making of a document's Objects, the document
 // classes and the texts of the errors that Python code sees all live
-// there, so that browsing a document never crosses the C API: under PyPy every object that does gets a C-level twin,
-// and every call that does costs several times a call in the interpreter.
+// there, so that browsing a document never crosses the C API: under PyPy
+// every object that does gets a C-level twin, and every call that does
+// costs several times a call in the interpreter.
 #pragma once
 
 #include <Python.h>

@@ -39,8 +39,11 @@ double since_measured = 0;
 constexpr double kBatch = 1 << 20;
 double pending = 0;
 
+// The whole number `name` of the collector's figures `stats`, or -1 where
+// they have none.
 double stat(PyObject* stats, const char* name) {
-  Ref value = Ref::checked(PyObject_GetAttrString(stats, name));
+  Ref value = if_present(PyObject_GetAttrString(stats, name), PyExc_AttributeError);
+  if (!value || !PyLong_Check(value.get())) return -1;
   const double bytes = PyLong_AsDouble(value.get());
   if (bytes == -1.0 && PyErr_Occurred()) raise();
   return bytes;
@@ -50,12 +53,17 @@ Ref collector_stats(PyObject* function) {
   return Ref::checked(PyObject_CallFunctionObjArgs(function, Py_False, nullptr));
 }
 
-// Weighs reports by the heap's size in `stats`, the collector's figures.
-void weigh(PyObject* stats) {
-  since_measured = 0;
-  // The objects that survived young: the heap as the collector weighs it
-  // (the live objects, and what has died since the last major collection).
-  const double heap = stat(stats, "total_arena_memory") + stat(stats, "total_rawmalloced_memory");
+// The heap's size in the collector's figures `stats`: the objects that
+// survived young, the live ones and what has died since the last major
+// collection. -1 where the figures do not give it.
+double heap_size(PyObject* stats) {
+  const double arenas = stat(stats, "total_arena_memory");
+  const double large = stat(stats, "total_rawmalloced_memory");
+  return arenas < 0 || large < 0 ? -1 : arenas + large;
+}
+
+// Weighs reports by the heap's size `heap`.
+void weigh(double heap) {
   // The room the collector leaves before its next major collection, and
   // what of it dropped documents may take, as they would with no floor.
   const double room = std::max(floor_size, kMajorCollectionThreshold * heap) - heap;
@@ -65,7 +73,11 @@ void weigh(PyObject* stats) {
 
 void report(double outside, double in_heap) {
   since_measured += outside + in_heap;
-  if (since_measured >= kMeasureEvery && stats_function != nullptr) weigh(collector_stats(stats_function).get());
+  if (since_measured >= kMeasureEvery && stats_function != nullptr) {
+    since_measured = 0;
+    const double heap = heap_size(collector_stats(stats_function).get());
+    if (heap >= 0) weigh(heap);
+  }
   pending += outside * weight + in_heap * (weight - 1);
   if (pending < kBatch) return;
   // One report is capped: a collection is due long before.
@@ -83,18 +95,18 @@ void report_in_heap(std::size_t bytes) { report(0, static_cast<double>(bytes)); 
 
 void measure_collector() {
   // The function that gives the collector's statistics, and the nursery's
-  // size and the heap's in them; left as they are where they are missing.
+  // size and the heap's in them. Where any is missing, reports are taken as
+  // they are.
   Ref gc = Ref::checked(PyImport_ImportModule("gc"));
   Ref function = if_present(PyObject_GetAttrString(gc.get(), "_get_stats"), PyExc_AttributeError);
   if (!function) return;
   Ref stats = collector_stats(function.get());
-  Ref size = if_present(PyObject_GetAttrString(stats.get(), "nursery_size"), PyExc_AttributeError);
-  if (!size || !PyLong_Check(size.get())) return;
-  const double nursery = PyLong_AsDouble(size.get());
-  if (nursery == -1.0 && PyErr_Occurred()) raise();
+  const double nursery = stat(stats.get(), "nursery_size");
+  const double heap = heap_size(stats.get());
+  if (nursery < 0 || heap < 0) return;
   floor_size = kFloorNurseries * nursery;
   stats_function = function.release();
-  weigh(stats.get());
+  weigh(heap);
 }
 
 const char* collector_slow_path() {

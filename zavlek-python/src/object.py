@@ -8,9 +8,9 @@
 # whose nested records are not made yet, what they are made from (its
 # pending list, which `settle(obj, pending)` of records.py takes; None once
 # they are made). Every operation that reads values settles the instance
-# first, so that reading gives the same
-# values and identities as making the whole tree at once would; names
-# (keys, length, membership) need no settling.
+# first, so that reading gives the same values and identities as making the
+# whole tree at once would; names (keys, length, membership) need no
+# settling.
 #
 # The interpreter's own attribute lookup stays in charge of instances:
 # fields are found by `__getattr__`, which it calls only once the class and

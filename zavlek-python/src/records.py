@@ -8,7 +8,7 @@
 # from the record's field table (description.h), tells which of a record's
 # values are records, lists or maps of records, and which are plain. A
 # record's dict becomes its Object's fields as it is; its nested records
-# become Objects when it is first read (Kind.settle), so a document's first
+# become Objects when it is first read (settle), so a document's first
 # access costs about what its `to_dict` does. Nothing made here refers to
 # the document's C++ records: a record kept after its document is dropped
 # holds its own values only.
@@ -106,20 +106,26 @@ def make_classes(names):
         class_for(name)
 
 
-def constructs_itself(cls):
-    """Whether `cls` has gained a `__new__` or `__init__` of its own since it
-    was made: its instances are then made by calling it, as Python would."""
-    return (type.__getattribute__(cls, "__new__") is not OBJECT_NEW
-            or type.__getattribute__(cls, "__init__") is not OBJECT_INIT)
+def instance(cls, name, fields, kind=None):
+    """A new instance of the record class `cls` for the record name `name`
+    holding the dict `fields`, whose nested records are still dicts where
+    `kind` is given (the record's kind). A class that has gained a `__new__`
+    or `__init__` of its own since it was made is called, as Python would
+    call it, with a copy of the fields whose records are made; any other is
+    given the fields as they are, its records made when it is first read."""
+    if (type.__getattribute__(cls, "__new__") is not OBJECT_NEW
+            or type.__getattribute__(cls, "__init__") is not OBJECT_INIT):
+        fields = dict(fields)
+        if kind is not None:
+            made_fields(fields, kind.nested)
+        return cls(name, fields)
+    return new_object(cls, name, fields, None if kind is None else [kind])
 
 
 def make_object(name, fields):
     """A new instance of the record class `name` holding the entries of the
     dict `fields` in its order."""
-    cls = class_for(name)
-    if constructs_itself(cls):
-        return cls(name, fields)
-    return OBJECT_NEW(cls, name, fields)
+    return instance(class_for(name), name, dict(fields))
 
 
 # --- Kinds of records ---------------------------------------------------------------------
@@ -214,23 +220,14 @@ def record_class(kind):
 def made_record(raw, kind):
     """The Object of a record's dict, its nested records to be made when it is
     first read."""
-    cls = record_class(kind)
-    if constructs_itself(cls):
-        # Its class is called with the fields, as Python would call it.
-        fields = dict(raw)
-        made_fields(fields, kind.nested)
-        return cls(kind.name, fields)
-    return new_object(cls, kind.name, raw, [kind] if kind.nested else None)
+    return instance(record_class(kind), kind.name, raw, kind if kind.nested else None)
 
 
 def settled_record(raw, kind):
     """The Object of a record's dict that nothing shares yet, made after the
     records it holds, as a record is written after its fields."""
     made_fields(raw, kind.nested)
-    cls = record_class(kind)
-    if constructs_itself(cls):
-        return cls(kind.name, raw)
-    return new_object(cls, kind.name, raw, None)
+    return instance(record_class(kind), kind.name, raw)
 
 
 def made_fields(fields, nested):

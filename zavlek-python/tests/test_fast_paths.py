@@ -47,3 +47,37 @@ def test_a_missing_fast_path_is_named_and_changes_no_result(module, slow_path):
     assert fresh == expected and from_root == expected
     assert record == "ScanResult"
     assert text == doc.to_json()
+
+
+PARTIAL_COLLECTOR_FIGURES = """
+import gc, json, sys
+figures = gc._get_stats
+missing = sys.argv[2]
+
+class Partial:
+    # The collector's figures without one of them.
+    def __init__(self, stats):
+        self.stats = stats
+
+    def __getattr__(self, name):
+        if name == missing:
+            raise AttributeError(name)
+        return getattr(self.stats, name)
+
+gc._get_stats = lambda *args: Partial(figures(*args))
+sys.path.append(sys.argv[1])
+from zavlek.rir import LicenseClassifications
+import _zavlek_hooks
+doc = LicenseClassifications.from_yaml_str("categories: [{name: a}]\\n")
+print(json.dumps([_zavlek_hooks.slow_paths(), doc.categories[0].name]))
+"""
+
+
+@pytest.mark.parametrize("missing", ["nursery_size", "total_arena_memory", "total_rawmalloced_memory"])
+def test_collector_figures_missing_one_leave_reports_unweighted(missing):
+    run = run_python(PARTIAL_COLLECTOR_FIGURES, HOOKS_DIR, missing)
+    assert run.returncode == 0, run.stderr
+    assert json.loads(run.stdout) == [
+        ["collector: no nursery size or heap size in gc, memory reported unweighted"],
+        "a",
+    ]

@@ -13,6 +13,12 @@ from helpers import SAMPLES, classifications, run_python
 
 pytestmark = pytest.mark.skipif(sys.implementation.name != "pypy", reason="PyPy's collector")
 
+# The nursery that the loops are measured with. PyPy picks half the
+# last-level cache, which makes its floor of eight nurseries anything from
+# a few megabytes to gigabytes: a large one is what the module's reports
+# are weighted against, so it is set rather than left to the machine.
+LARGE_NURSERY = dict(os.environ, PYPY_GC_NURSERY="240MB")
+
 SCRIPT = textwrap.dedent(
     """
     import sys
@@ -125,7 +131,7 @@ CASES = [
 
 @pytest.mark.parametrize("case, rounds, bound", CASES, ids=[c[0] for c in CASES])
 def test_loops_that_drop_what_they_make_stay_flat(tmp_path, case, rounds, bound):
-    result = run_python(SCRIPT, case, rounds, tmp_path / "doc.yml", timeout=120)
+    result = run_python(SCRIPT, case, rounds, tmp_path / "doc.yml", env=LARGE_NURSERY, timeout=120)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < bound, "%s grew by %s MB" % (case, result.stdout.strip())
 
@@ -313,7 +319,7 @@ DEEP_SCRIPT = textwrap.dedent(
 
 def test_a_loop_that_reads_deep_into_documents_stays_flat():
     # Each document's tree is made as it is read and dropped with it.
-    result = run_python(DEEP_SCRIPT, SAMPLES / "rir-result.yml", 8000, timeout=120)
+    result = run_python(DEEP_SCRIPT, SAMPLES / "rir-result.yml", 8000, env=LARGE_NURSERY, timeout=120)
     assert result.returncode == 0, result.stderr
     assert int(result.stdout) < 80, "reading deep grew by %s MB" % result.stdout.strip()
 
@@ -355,7 +361,8 @@ def test_a_large_heap_is_not_collected_over_and_over(tmp_path):
     # that each make a few megabytes start no major collection of a heap of
     # a gigabyte (they started one every two or three calls when reports
     # were weighted alike at any heap size).
-    result = run_python(LARGE_HEAP_SCRIPT, classifications(tmp_path / "doc.yml", 40000), timeout=120)
+    result = run_python(LARGE_HEAP_SCRIPT, classifications(tmp_path / "doc.yml", 40000), env=LARGE_NURSERY,
+                        timeout=120)
     assert result.returncode == 0, result.stderr
     figures = dict(line.split() for line in result.stdout.splitlines())
     assert int(figures.pop("heap")) > 900, result.stdout
