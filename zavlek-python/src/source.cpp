@@ -33,22 +33,28 @@ struct Descriptor {
 
 constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
-// What a system call that may wait returned, and its errno.
-struct Outcome {
-  ssize_t result;
-  int error;
-};
-
-// Makes `call` (an open or a read) without the interpreter lock: a FIFO or
-// a pipe may keep it waiting for ever, and no other thread may stop for
-// that. Its errno is kept before the lock is taken back, which may change
-// errno; signals are looked at, and errors raised, with the lock held.
+// What `call` (an open or a read) returns, made without the interpreter
+// lock: a FIFO or a pipe may keep it waiting for ever, and no other thread
+// may stop for that. Its errno is kept before the lock is taken back, which
+// may change errno; errors are raised, and signals looked at, with the lock
+// held. A call that a signal interrupted is made again once the signal's
+// handlers have run (else Ctrl-C or an alarm could never end a read that
+// blocks, as on a FIFO); what they raise ends it.
 template <class F>
-Outcome waiting(F&& call) {
-  return without_interpreter_lock([&] {
-    const ssize_t result = call();
-    return Outcome{result, result < 0 ? errno : 0};
-  });
+ssize_t waited(F&& call) {
+  struct Outcome {
+    ssize_t result;
+    int error;
+  };
+  for (;;) {
+    const Outcome outcome = without_interpreter_lock([&] {
+      const ssize_t result = call();
+      return Outcome{result, result < 0 ? errno : 0};
+    });
+    if (outcome.result >= 0) return outcome.result;
+    if (outcome.error != EINTR) raise_errno(outcome.error);
+    check_signals();
+  }
 }
 
 }  // namespace
@@ -56,19 +62,7 @@ Outcome waiting(F&& call) {
 std::string read_file(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) raise_os_error("file name contained an unexpected NUL byte");
   const std::string name(path);
-  int fd;
-  for (;;) {
-    const Outcome opened = waiting([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (opened.result >= 0) {
-      fd = static_cast<int>(opened.result);
-      break;
-    }
-    if (opened.error != EINTR) raise_errno(opened.error);
-    // Interrupted by a signal: its handler runs now (else Ctrl-C or an
-    // alarm could never end a read that blocks, as on a FIFO), and what it
-    // raises ends the read.
-    check_signals();
-  }
+  const int fd = static_cast<int>(waited([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }));
   const Descriptor file{fd};
 
   // A regular file gets one buffer of the size it has now, once its first
@@ -89,13 +83,7 @@ std::string read_file(std::string_view path) {
     const bool room = filled < bytes.size();
     char* into = room ? bytes.data() + filled : more;
     const std::size_t wanted = room ? bytes.size() - filled : sizeof more;
-    const Outcome got = waiting([&] { return ::read(fd, into, wanted); });
-    const ssize_t n = got.result;
-    if (n < 0) {
-      if (got.error != EINTR) raise_errno(got.error);
-      check_signals();
-      continue;
-    }
+    const ssize_t n = waited([&] { return ::read(fd, into, wanted); });
     if (n == 0) break;
     if (room) {
       filled += static_cast<std::size_t>(n);
